@@ -1,0 +1,362 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace pelora {
+
+using Json = nlohmann::json;
+class Behaviour;
+class Gui;
+
+// The argument a button wiring or a script passes to an operation.
+using Arg = std::variant<std::monostate, int, float, std::string, GameObject*>;
+enum class ArgKind { None, Int, Float, String, Object };
+const char* argKindName(ArgKind k);
+
+struct Operation {
+    ArgKind kind = ArgKind::None;
+    std::function<void(Behaviour&, const Arg&)> call;
+};
+
+// Resolves what a field binding names: objects by name, pictures by file. Errors are collected
+// by the caller; resolve returns null and sets the error text when it cannot.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    virtual GameObject* object(const std::string& name, std::string& error) = 0;
+    virtual std::shared_ptr<const Sprite> sprite(const std::string& ref, std::string& error) = 0;
+};
+
+struct Field {
+    std::string type;
+    // Returns false with an error text when the value does not fit the field.
+    std::function<bool(Behaviour&, const Json&, FieldContext&, std::string&)> set;
+    std::function<Json(const Behaviour&)> get;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::map<std::string, Operation> ops;
+    std::map<std::string, Field> fields;
+    std::vector<std::string> required;  // objects the class finds by name when it starts
+    std::function<std::unique_ptr<Behaviour>()> create;
+    const Operation* findOp(const std::string& n) const;
+    const Field* findField(const std::string& n) const;
+};
+
+// The behaviour classes a scene design may name.
+class BehaviourRegistry {
+public:
+    static BehaviourRegistry& instance();
+    void add(const ClassInfo* info);
+    const ClassInfo* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, const ClassInfo*> classes_;
+};
+
+// A scene behaviour: the engine calls its lifecycle; its class table names its operations
+// (reachable by buttons, delayed calls and scripts) and its fields (bound by the scene design).
+class Behaviour {
+public:
+    virtual ~Behaviour();
+    virtual const ClassInfo& classInfo() const = 0;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnGUI(Gui&) {}
+    virtual void OnDisable() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+    // Calls the operation of this class's table after `seconds` of game time.
+    void Invoke(const std::string& op, double seconds);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& op);
+    bool IsInvoking(const std::string& op) const;
+
+    RoutineRef StartCoroutine(Routine r);
+    void StopCoroutine(RoutineRef& r) { r.stop(); }
+    void StopAllCoroutines();
+
+    // Calls an operation of the class table; logs an error and returns false if it does not
+    // exist or takes another kind of argument.
+    bool call(const std::string& op, const Arg& arg = {});
+    // Reads or writes a field by its name, as JSON (objects as their names).
+    Json getField(const std::string& name) const;
+    bool setField(const std::string& name, const Json& value, std::string& error);
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable has run and OnDisable not since
+};
+
+// ---- field codecs: how a design value becomes a member and back ----
+
+template <class F, class = void> struct FieldCodec;
+
+template <> struct FieldCodec<int> {
+    static constexpr const char* type = "int";
+    static bool set(int& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_number_integer()) return e = "expects an integer", false;
+        m = j.get<int>();
+        return true;
+    }
+    static Json get(const int& m) { return m; }
+};
+template <> struct FieldCodec<float> {
+    static constexpr const char* type = "float";
+    static bool set(float& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_number()) return e = "expects a number", false;
+        m = j.get<float>();
+        return true;
+    }
+    static Json get(const float& m) { return m; }
+};
+template <> struct FieldCodec<double> {
+    static constexpr const char* type = "float";
+    static bool set(double& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_number()) return e = "expects a number", false;
+        m = j.get<double>();
+        return true;
+    }
+    static Json get(const double& m) { return m; }
+};
+template <> struct FieldCodec<bool> {
+    static constexpr const char* type = "bool";
+    static bool set(bool& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_boolean()) return e = "expects true or false", false;
+        m = j.get<bool>();
+        return true;
+    }
+    static Json get(const bool& m) { return m; }
+};
+template <> struct FieldCodec<std::string> {
+    static constexpr const char* type = "string";
+    static bool set(std::string& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_string()) return e = "expects a string", false;
+        m = j.get<std::string>();
+        return true;
+    }
+    static Json get(const std::string& m) { return m; }
+};
+template <> struct FieldCodec<Vec2> {
+    static constexpr const char* type = "vec2";
+    static bool set(Vec2& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            return e = "expects [x, y]", false;
+        m = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+    static Json get(const Vec2& m) { return Json::array({m.x, m.y}); }
+};
+template <> struct FieldCodec<Vec3> {
+    static constexpr const char* type = "vec3";
+    static bool set(Vec3& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+            return e = "expects [x, y, z]", false;
+        m = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return true;
+    }
+    static Json get(const Vec3& m) { return Json::array({m.x, m.y, m.z}); }
+};
+template <> struct FieldCodec<Color> {
+    static constexpr const char* type = "color";
+    static bool set(Color& m, const Json& j, FieldContext&, std::string& e) {
+        if (!j.is_string() || !parseColor(j.get<std::string>(), m)) return e = "expects a colour \"#rrggbb[aa]\"", false;
+        return true;
+    }
+    static Json get(const Color& m);
+};
+template <> struct FieldCodec<GameObject*> {
+    static constexpr const char* type = "object";
+    static bool set(GameObject*& m, const Json& j, FieldContext& ctx, std::string& e) {
+        if (j.is_null()) return m = nullptr, true;
+        if (!j.is_string()) return e = "expects an object name", false;
+        m = ctx.object(j.get<std::string>(), e);
+        return m != nullptr;
+    }
+    static Json get(GameObject* const& m) { return m ? Json(m->name()) : Json(); }
+};
+template <> struct FieldCodec<std::shared_ptr<const Sprite>> {
+    static constexpr const char* type = "sprite";
+    static bool set(std::shared_ptr<const Sprite>& m, const Json& j, FieldContext& ctx, std::string& e) {
+        if (j.is_null()) return m = nullptr, true;
+        if (!j.is_string()) return e = "expects a picture file", false;
+        m = ctx.sprite(j.get<std::string>(), e);
+        return m != nullptr;
+    }
+    static Json get(const std::shared_ptr<const Sprite>& m) { return m ? Json(m->name) : Json(); }
+};
+
+// A part of an object: its picture, label, button, ... The object must have it.
+template <class C> C* partOf(GameObject& o);
+template <> inline Image* partOf<Image>(GameObject& o) { return o.image(); }
+template <> inline Text* partOf<Text>(GameObject& o) { return o.text(); }
+template <> inline Button* partOf<Button>(GameObject& o) { return o.button(); }
+template <> inline Slider* partOf<Slider>(GameObject& o) { return o.slider(); }
+template <> inline CanvasGroup* partOf<CanvasGroup>(GameObject& o) { return o.canvasGroup(); }
+template <> inline AudioSource* partOf<AudioSource>(GameObject& o) { return o.audio(); }
+template <> inline RectTransform* partOf<RectTransform>(GameObject& o) { return &o.rect(); }
+
+template <class C> struct PartTraits { static constexpr bool isPart = false; };
+#define PELORA_PART(C, N) template <> struct PartTraits<C> { static constexpr bool isPart = true; static constexpr const char* name = N; };
+PELORA_PART(Image, "image")
+PELORA_PART(Text, "text")
+PELORA_PART(Button, "button")
+PELORA_PART(Slider, "slider")
+PELORA_PART(CanvasGroup, "group")
+PELORA_PART(AudioSource, "audio")
+PELORA_PART(RectTransform, "rect")
+#undef PELORA_PART
+
+// Pointer to an object's part or to a behaviour on it: bound by the object's name.
+template <class C>
+struct FieldCodec<C*, std::enable_if_t<PartTraits<C>::isPart || std::is_base_of_v<Behaviour, C>>> {
+    static constexpr const char* type = "object";
+    static bool set(C*& m, const Json& j, FieldContext& ctx, std::string& e) {
+        if (j.is_null()) return m = nullptr, true;
+        if (!j.is_string()) return e = "expects an object name", false;
+        GameObject* o = ctx.object(j.get<std::string>(), e);
+        if (!o) return false;
+        if constexpr (std::is_base_of_v<Behaviour, C>) {
+            m = o->GetComponent<C>();
+            if (!m) return e = "object '" + o->name() + "' has no behaviour of the field's type", false;
+        } else {
+            m = partOf<C>(*o);
+            if (!m) return e = std::string("object '") + o->name() + "' has no " + PartTraits<C>::name, false;
+        }
+        return true;
+    }
+    static Json get(C* const& m) {
+        if (!m) return Json();
+        if constexpr (std::is_base_of_v<Behaviour, C>) return m->gameObject().name();
+        else return Json("(" + std::string(PartTraits<C>::name) + ")");
+    }
+};
+
+template <class E> struct FieldCodec<std::vector<E>> {
+    static constexpr const char* type = "array";
+    static bool set(std::vector<E>& m, const Json& j, FieldContext& ctx, std::string& e) {
+        if (!j.is_array()) return e = "expects an array", false;
+        std::vector<E> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            E v{};
+            if (!FieldCodec<E>::set(v, j[i], ctx, e)) return e = "element " + std::to_string(i) + ": " + e, false;
+            out[i] = std::move(v);
+        }
+        m = std::move(out);
+        return true;
+    }
+    static Json get(const std::vector<E>& m) {
+        Json a = Json::array();
+        for (auto& v : m) a.push_back(FieldCodec<E>::get(v));
+        return a;
+    }
+};
+
+// Builds a class table: ops and fields of T.
+template <class T> class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    ClassBuilder& op(const std::string& n, void (T::*m)()) {
+        info_.ops[n] = {ArgKind::None, [m](Behaviour& b, const Arg&) { (static_cast<T&>(b).*m)(); }};
+        return *this;
+    }
+    ClassBuilder& op(const std::string& n, void (T::*m)(int)) {
+        info_.ops[n] = {ArgKind::Int, [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<int>(a)); }};
+        return *this;
+    }
+    ClassBuilder& op(const std::string& n, void (T::*m)(float)) {
+        info_.ops[n] = {ArgKind::Float, [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<float>(a)); }};
+        return *this;
+    }
+    ClassBuilder& op(const std::string& n, void (T::*m)(const std::string&)) {
+        info_.ops[n] = {ArgKind::String,
+                        [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<std::string>(a)); }};
+        return *this;
+    }
+    ClassBuilder& op(const std::string& n, void (T::*m)(GameObject*)) {
+        info_.ops[n] = {ArgKind::Object,
+                        [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<GameObject*>(a)); }};
+        return *this;
+    }
+    template <class F> ClassBuilder& field(const std::string& n, F T::*member) {
+        Field f;
+        f.type = FieldCodec<F>::type;
+        f.set = [member](Behaviour& b, const Json& j, FieldContext& ctx, std::string& e) {
+            return FieldCodec<F>::set(static_cast<T&>(b).*member, j, ctx, e);
+        };
+        f.get = [member](const Behaviour& b) { return FieldCodec<F>::get(static_cast<const T&>(b).*member); };
+        info_.fields[n] = std::move(f);
+        return *this;
+    }
+    ClassBuilder& needs(std::initializer_list<std::string> names) {
+        info_.required.insert(info_.required.end(), names);
+        return *this;
+    }
+    ClassBuilder& needs(const std::vector<std::string>& names) {
+        info_.required.insert(info_.required.end(), names.begin(), names.end());
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+template <class T> const ClassInfo& classInfoOf() {
+    static const ClassInfo info = [] {
+        ClassInfo i;
+        i.name = T::kTypeName;
+        i.create = [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); };
+        ClassBuilder<T> b(i);
+        T::describe(b);
+        return i;
+    }();
+    return info;
+}
+
+template <class T> bool registerBehaviour() {
+    BehaviourRegistry::instance().add(&classInfoOf<T>());
+    return true;
+}
+
+// Inside a behaviour class: PELORA_BEHAVIOUR(Name) and a static describe(ClassBuilder<Name>&).
+#define PELORA_BEHAVIOUR(T)                                                              \
+public:                                                                                  \
+    static constexpr const char* kTypeName = #T;                                         \
+    const ::pelora::ClassInfo& classInfo() const override { return ::pelora::classInfoOf<T>(); } \
+    static void describe(::pelora::ClassBuilder<T>& c);
+
+// In the class's source file, so that scene designs can name it.
+#define PELORA_REGISTER(T) [[maybe_unused]] static const bool pelora_registered_##T = ::pelora::registerBehaviour<T>()
+
+template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
+    return static_cast<T&>(addBehaviour(std::make_unique<T>(std::forward<A>(args)...)));
+}
+
+}  // namespace pelora

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelora {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A picture as the content store holds it: the PNG bytes and the native size read from the
+// header. Nothing is decoded until a backend draws it. A sprite may be a slice of a larger
+// sheet; then it shares the sheet's bytes and names the slice's rectangle (top-left origin).
+struct Sprite {
+    std::string name;
+    std::shared_ptr<const Bytes> png;
+    int width = 0, height = 0;  // native size of the sprite (the slice, for a slice)
+    bool isSlice = false;
+    int sliceX = 0, sliceY = 0;  // top-left corner of the slice in the sheet
+
+    // Reads the size from the PNG header; returns null and sets error when it is not a PNG.
+    static std::shared_ptr<Sprite> fromPng(std::string name, std::shared_ptr<const Bytes> png,
+                                           std::string& error);
+    static std::shared_ptr<Sprite> fromFile(const std::string& path, std::string& error);
+    std::shared_ptr<Sprite> slice(std::string sliceName, int x, int y, int w, int h) const;
+};
+
+// A sound as the content store holds it: its MP3 bytes. The audio backend decodes on play.
+struct AudioClip {
+    std::string name;
+    std::shared_ptr<const Bytes> mp3;
+    double length = 0;  // seconds, estimated from the frame headers
+
+    static std::shared_ptr<AudioClip> fromMp3(std::string name, std::shared_ptr<const Bytes> mp3);
+    static std::shared_ptr<AudioClip> fromFile(const std::string& path, std::string& error);
+};
+
+bool readPngSize(const Bytes& png, int& width, int& height);
+// Sum of the durations of the MPEG audio frames found in the bytes (0 when none).
+double estimateMp3Length(const Bytes& mp3);
+bool readFile(const std::string& path, Bytes& out, std::string& error);
+// Decodes a PNG file to 8-bit RGBA rows, top row first (tests and tools compare pictures).
+bool readPngPixels(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
+                   std::string& error);
+
+}  // namespace pelora

@@ -1,0 +1,301 @@
+#include "platform/Program.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Script.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace pelora {
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+
+struct OptionSpec {
+    const char* name;
+    const char* arg;  // null: a flag
+    const char* help;
+};
+
+const OptionSpec kOptions[] = {
+    {"--content-url", "URL", "base address of the content server (default: the built content folder)"},
+    {"--data-dir", "DIR", "the data folder: store, log, screenshots (default $XDG_DATA_HOME/pelora)"},
+    {"--cache-dir", "DIR", "the bundle cache (default $XDG_CACHE_HOME/pelora)"},
+    {"--lang", "CODE", "system language: ja, en, ko, pt, ru, es, zh-Hans, zh-Hant, zh, ar, de, fr, it"},
+    {"--platform", "NAME", "android, ios or editor (default android)"},
+    {"--ads", "MODE", "simulated ad networks: fill, nofill or off (default fill)"},
+    {"--window", "WxH", "window size in pixels (default 450x800)"},
+    {"--fullscreen", nullptr, "start in full screen"},
+    {"--headless", nullptr, "no window; the clock steps one frame per update, as fast as it can"},
+    {"--script", "FILE", "play a script; exit 0 when it ends, 1 when a line fails"},
+    {"--scene", "FILE", "start with this scene design instead of the first scene of the build"},
+    {"--check-content", "DIR", "list the names the game looks up that the pack at DIR lacks"},
+    {"--help", nullptr, "this list"},
+};
+
+std::string envOr(const char* name, const std::string& def) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : def;
+}
+
+std::string defaultDir(const char* xdg, const char* fallback) {
+    std::string base = envOr(xdg, "");
+    if (base.empty()) base = envOr("HOME", ".") + "/" + fallback;
+    return base + "/pelora";
+}
+
+std::string dataRoot() { return envOr("PELORA_DATA", PELORA_SOURCE_DIR "/data"); }
+
+std::vector<std::string> readBuildList(const std::string& sceneDir) {
+    std::vector<std::string> list;
+    std::ifstream in(sceneDir + "/build.json");
+    if (!in) return list;
+    try {
+        Json j = Json::parse(in);
+        if (j.is_array())
+            for (auto& n : j)
+                if (n.is_string()) list.push_back(n.get<std::string>());
+    } catch (const std::exception& e) {
+        LogError(sceneDir + "/build.json: " + e.what());
+    }
+    return list;
+}
+
+}  // namespace
+
+std::string usageText() {
+    std::ostringstream o;
+    o << "usage: pelora [options]\n\n";
+    for (auto& s : kOptions) {
+        std::string left = std::string(s.name) + (s.arg ? std::string(" ") + s.arg : "");
+        o << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << s.help << "\n";
+    }
+    o << "\nExit status: 0; 1 on a runtime failure; 2 on bad usage.\n";
+    return o.str();
+}
+
+bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], value;
+        bool inlineValue = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (auto& s : kOptions)
+            if (a == s.name) spec = &s;
+        if (!spec) {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+        if (spec->arg && !inlineValue) {
+            if (i + 1 >= argc) {
+                error = a + " needs " + spec->arg;
+                return false;
+            }
+            value = argv[++i];
+        } else if (!spec->arg && inlineValue) {
+            error = a + " takes no value";
+            return false;
+        }
+        if (spec->arg && value.empty()) {
+            error = a + " needs " + spec->arg + ", got nothing";
+            return false;
+        }
+        if (a == "--content-url") out.contentUrl = value;
+        else if (a == "--data-dir") out.dataDir = value;
+        else if (a == "--cache-dir") out.cacheDir = value;
+        else if (a == "--lang") {
+            if (parseLanguage(value) == SystemLanguage::Unknown) {
+                error = "--lang: unknown language '" + value + "'";
+                return false;
+            }
+            out.lang = value;
+        } else if (a == "--platform") {
+            Platform p;
+            if (!parsePlatform(value, p)) {
+                error = "--platform must be android, ios or editor, not '" + value + "'";
+                return false;
+            }
+            out.platform = value;
+        } else if (a == "--ads") {
+            if (value != "fill" && value != "nofill" && value != "off") {
+                error = "--ads must be fill, nofill or off, not '" + value + "'";
+                return false;
+            }
+            out.ads = value;
+        } else if (a == "--window") {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 100 ||
+                h < 100 || w > 16384 || h > 16384) {
+                error = "--window must be WIDTHxHEIGHT (100 to 16384), not '" + value + "'";
+                return false;
+            }
+            out.windowW = w;
+            out.windowH = h;
+        } else if (a == "--fullscreen") out.fullscreen = true;
+        else if (a == "--headless") out.headless = true;
+        else if (a == "--script") out.script = value;
+        else if (a == "--scene") out.scene = value;
+        else if (a == "--check-content") out.checkContent = value;
+        else if (a == "--help") out.help = true;
+    }
+    return true;
+}
+
+int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
+    Options opt;
+    std::string error;
+    if (!parseOptions(argc, argv, opt, error)) {
+        std::fprintf(stderr, "pelora: %s\n", error.c_str());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    setLogToStderr(true);
+    if (!opt.checkContent.empty()) {
+        if (!hooks.checkContent) {
+            std::fprintf(stderr, "pelora: --check-content: this build has no content checker\n");
+            return 1;
+        }
+        return hooks.checkContent(opt, opt.checkContent);
+    }
+
+    // Read the script first: a bad line costs nothing.
+    std::vector<ScriptLine> script;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::fprintf(stderr, "pelora: cannot read the script %s\n", opt.script.c_str());
+            return 1;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (!parseScript(ss.str(), script, error)) {
+            std::fprintf(stderr, "pelora: %s:%s\n", opt.script.c_str(), error.c_str());
+            return 1;
+        }
+    }
+
+    std::string dataDir = opt.dataDir.empty() ? defaultDir("XDG_DATA_HOME", ".local/share") : opt.dataDir;
+    std::string cacheDir = opt.cacheDir.empty() ? defaultDir("XDG_CACHE_HOME", ".cache") : opt.cacheDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !fs::is_directory(dataDir)) {
+        std::fprintf(stderr, "pelora: cannot use the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    fs::create_directories(cacheDir, ec);
+    if (!setLogFile(dataDir + "/pelora.log")) LogWarning("cannot write the log file " + dataDir + "/pelora.log");
+
+    std::unique_ptr<Backend> backend;
+    HeadlessBackend* headless = nullptr;
+    if (opt.headless) {
+        auto h = std::make_unique<HeadlessBackend>();
+        headless = h.get();
+        backend = std::move(h);
+    } else {
+        backend = SdlBackend::create(opt.windowW, opt.windowH, opt.fullscreen, error);
+        if (!backend) {
+            std::fprintf(stderr,
+                         "pelora: no display to open the game window on (%s).\n"
+                         "Play headless with a script:   ./run --headless --script FILE\n"
+                         "or start it under Xvfb:         xvfb-run -s \"-screen 0 1280x1024x24\" ./run\n",
+                         error.c_str());
+            return 1;
+        }
+    }
+
+    OperatingSystem::Settings os;
+    os.language = parseLanguage(!opt.lang.empty() ? opt.lang
+                                                  : envOr("LANGUAGE", envOr("LC_ALL", envOr("LC_MESSAGES", envOr("LANG", "en")))));
+    if (os.language == SystemLanguage::Unknown) os.language = SystemLanguage::English;
+    parsePlatform(opt.platform, os.platform);
+    os.dataPath = dataDir;
+    os.cachePath = cacheDir;
+    os.headless = opt.headless;
+    OperatingSystem system(os, *backend);
+
+    Store store;
+    store.open(dataDir + "/store.sqlite");
+
+    Engine::Settings es;
+    es.sceneDir = dataRoot() + "/scenes";
+    es.resourceDir = dataRoot() + "/resources";
+    es.buildList = readBuildList(es.sceneDir);
+    Engine engine(es, *backend, store, system);
+    if (headless) headless->setAudioClock([&engine] { return engine.time().unscaledTime; });
+    Log(std::string("pelora: language ") + languageName(os.language) + ", platform " + platformName(os.platform) +
+        ", data folder " + dataDir);
+
+    try {
+        if (!opt.scene.empty()) engine.loadSceneFile(opt.scene);
+        else if (!es.buildList.empty()) engine.startScene(es.buildList.front());
+        else {
+            std::fprintf(stderr, "pelora: no scenes: %s/build.json lists none\n", es.sceneDir.c_str());
+            return 1;
+        }
+    } catch (const SceneDesignError& e) {
+        std::fprintf(stderr, "pelora: %s\n", e.what());
+        return 1;
+    }
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (!opt.script.empty()) runner = std::make_unique<ScriptRunner>(engine, std::move(script), opt.script);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    std::vector<InputEvent> events;
+    double last = backend->now();
+    int status = 0;
+    while (!gStop) {
+        if (runner) {
+            auto state = runner->tick();
+            if (state == ScriptRunner::State::Failed) {
+                std::fprintf(stderr, "%s\n", runner->failure().c_str());
+                LogError(runner->failure());
+                status = 1;
+                break;
+            }
+            if (state == ScriptRunner::State::Done) break;
+        }
+        events.clear();
+        backend->pollEvents(events);
+        for (auto& e : events) engine.queueInput(e);
+        double now = backend->now();
+        engine.step(now - last);
+        last = now;
+        if (!engine.fatalError().empty()) {
+            std::fprintf(stderr, "pelora: %s\n", engine.fatalError().c_str());
+            status = 1;
+            break;
+        }
+        if (engine.quitRequested()) break;
+        if (backend->hasWindow()) {
+            engine.presentIfChanged();
+            // Keep the update rate; sleep the rest of the frame.
+            int fps = std::max(1, engine.time().targetFrameRate);
+            backend->sleepUntil(last + 1.0 / fps);
+        }
+    }
+    if (!store.Save()) status = status ? status : 1;
+    Log("pelora: quit");
+    return status;
+}
+
+}  // namespace pelora

@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace pelora {
+
+// The persistent key/value store: typed int, float and string values per key. Writes change
+// memory; Save commits every change since the last save in one SQLite transaction (WAL,
+// synchronous FULL), so a kill at any moment leaves exactly the last save.
+class Store {
+public:
+    using Value = std::variant<int, float, std::string>;
+    enum class Type { None, Int, Float, String };
+
+    Store();
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Opens or creates the store file. A damaged or unreadable file is moved aside as
+    // "<path>.damaged-<timestamp>" (never deleted), a fresh store starts, and the log says where
+    // the old one went. Returns false only when no file can be used at all; the store then
+    // works in memory and says so in the log.
+    bool open(const std::string& path);
+    void close();
+    const std::string& path() const { return path_; }
+    // Where a damaged file was moved on open (empty when nothing was).
+    const std::string& movedAside() const { return movedAside_; }
+
+    void SetInt(const std::string& key, int v);
+    void SetFloat(const std::string& key, float v);
+    void SetString(const std::string& key, const std::string& v);
+    // A value of another type than asked for reads as the default, as on the phones.
+    int GetInt(const std::string& key, int def = 0) const;
+    float GetFloat(const std::string& key, float def = 0) const;
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    bool HasKey(const std::string& key) const;
+    Type typeOf(const std::string& key) const;
+    // The value as text ("" when absent), for scripts and messages.
+    std::string text(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Commits the changes since the last save; false (and an error in the log) if it failed.
+    bool Save();
+    size_t unsaved() const { return dirty_.size() + (cleared_ ? 1 : 0); }
+    size_t size() const { return values_.size(); }
+
+private:
+    bool openFile(const std::string& path, std::string& error);
+    void moveAside(const std::string& why);
+    void touch(const std::string& key);
+
+    struct Db;
+    std::unique_ptr<Db> db_;
+    std::string path_, movedAside_;
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_;
+    bool cleared_ = false;
+};
+
+}  // namespace pelora

@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Math.h"
+#include "platform/Media.h"
+#include "platform/Render.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pelora {
+
+class TextRenderer;
+
+// How the canvas sits in an output of some size: scaled uniformly, centred, bars around it.
+// Output space has its origin at the top left and y down, as windows and pictures do.
+struct Letterbox {
+    float scale = 1, x = 0, y = 0;
+
+    static Letterbox fit(float outputW, float outputH);
+    Vec2 toOutput(Vec2 canvas) const;
+    Vec2 toCanvas(Vec2 output) const;
+    bool inside(Vec2 output) const;
+};
+
+// Draws a DrawList into an SDL renderer. Pictures are decoded the first time they are drawn
+// and kept until releaseUnused; rendered texts are kept while the drawn lists still show them.
+class CanvasRenderer {
+public:
+    explicit CanvasRenderer(SDL_Renderer* renderer);
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // Clears the output to black and draws the list, letterboxed, into it.
+    void draw(const DrawList& list, int outputW, int outputH);
+    // Reads back what draw() left in the output and writes it as PNG.
+    bool savePng(int outputW, int outputH, const std::string& path, std::string& error);
+
+    void releaseUnused(const DrawList& inUse);
+    size_t decodedTextures() const;
+    // After the renderer lost its textures (device reset): everything is made anew when drawn.
+    void forgetTextures();
+
+private:
+    struct Picture {
+        std::shared_ptr<const Bytes> png;  // held so that its address cannot name another picture
+        SDL_Texture* texture = nullptr;    // null: the bytes did not decode (logged once)
+        int width = 0, height = 0;
+    };
+    struct TextPicture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool used = false;
+    };
+    void drawRect(const DrawCmd& cmd);
+    void drawPicture(const DrawCmd& cmd);
+    void drawText(const DrawCmd& cmd);
+    void drawCover(const DrawCmd& cmd, int outputW, int outputH);
+    Picture* picture(const Sprite& sprite);
+    void quad(SDL_Texture* texture, const Affine& xf, Rect r, Color c, float u0, float v0, float u1, float v1,
+              bool snap = false);
+
+    SDL_Renderer* renderer_;
+    Letterbox box_;
+    std::unordered_map<const Bytes*, Picture> pictures_;
+    std::unordered_map<std::string, TextPicture> texts_;
+    std::unique_ptr<TextRenderer> text_;
+};
+
+}  // namespace pelora

@@ -1,0 +1,121 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace pelora {
+
+MixerAudio::MixerAudio() {
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+    } else {
+        Mix_Init(MIX_INIT_MP3);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) {
+            device_ = true;
+            allocated_ = Mix_AllocateChannels(16);
+        } else {
+            why = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!device_) LogWarning("audio: no sound device (" + why + "); sounds are recorded, not played");
+}
+
+MixerAudio::~MixerAudio() {
+    if (!device_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [bytes, c] : chunks_)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int MixerAudio::open(const std::string& channelName) {
+    int id = recorder_.open(channelName);
+    if (!device_) return id;
+    int m;
+    if (!freeMixer_.empty()) {
+        m = freeMixer_.back();
+        freeMixer_.pop_back();
+    } else {
+        m = used_++;
+        if (m >= allocated_) allocated_ = Mix_AllocateChannels(std::max(16, allocated_ * 2));
+    }
+    mixer_[id] = m;
+    return id;
+}
+
+void MixerAudio::close(int channel) {
+    recorder_.close(channel);
+    auto it = mixer_.find(channel);
+    if (it == mixer_.end()) return;
+    Mix_HaltChannel(it->second);
+    freeMixer_.push_back(it->second);
+    mixer_.erase(it);
+}
+
+int MixerAudio::mixerChannel(int channel) const {
+    auto it = mixer_.find(channel);
+    return it == mixer_.end() ? -1 : it->second;
+}
+
+Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
+    const Bytes* key = clip.mp3.get();
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
+    Chunk c{clip.mp3, nullptr};
+    if (!clip.mp3->empty())
+        if (SDL_RWops* rw = SDL_RWFromConstMem(clip.mp3->data(), int(clip.mp3->size()))) c.chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!c.chunk)
+        LogError("audio: clip '" + clip.name + "' cannot be decoded: " + (clip.mp3->empty() ? "no bytes" : Mix_GetError()));
+    return chunks_.emplace(key, std::move(c)).first->second.chunk;
+}
+
+static int mixerVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+void MixerAudio::play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
+    recorder_.play(channel, clip, loop, volume);
+    int m = mixerChannel(channel);
+    if (m < 0 || !clip || !clip->mp3) return;
+    Mix_Chunk* chunk = chunkFor(*clip);
+    if (!chunk) return;
+    Mix_Volume(m, mixerVolume(volume));
+    if (Mix_PlayChannel(m, chunk, loop ? -1 : 0) < 0)
+        LogWarning("audio: cannot play '" + clip->name + "': " + Mix_GetError());
+}
+
+void MixerAudio::stop(int channel) {
+    recorder_.stop(channel);
+    if (int m = mixerChannel(channel); m >= 0) Mix_HaltChannel(m);
+}
+
+void MixerAudio::pause(int channel) {
+    recorder_.pause(channel);
+    if (int m = mixerChannel(channel); m >= 0) Mix_Pause(m);
+}
+
+void MixerAudio::resume(int channel) {
+    recorder_.resume(channel);
+    if (int m = mixerChannel(channel); m >= 0) Mix_Resume(m);
+}
+
+void MixerAudio::setVolume(int channel, float volume) {
+    recorder_.setVolume(channel, volume);
+    if (int m = mixerChannel(channel); m >= 0) Mix_Volume(m, mixerVolume(volume));
+}
+
+bool MixerAudio::isPlaying(int channel) const {
+    if (!device_) return recorder_.isPlaying(channel);
+    int m = mixerChannel(channel);
+    // The mixer counts a paused channel as playing; the game does not.
+    return m >= 0 && Mix_Playing(m) && !Mix_Paused(m);
+}
+
+}  // namespace pelora

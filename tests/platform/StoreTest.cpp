@@ -1,0 +1,554 @@
+#include "platform/Store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace pelora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> damagedFilesIn(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            found.push_back(e.path().string());
+    return found;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "pelora-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        path = (dir / "store.db").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path dir;
+    std::string path;
+    LogCapture log;
+};
+
+// ---------------------------------------------------------------- values survive a reopen
+
+struct ValueCase {
+    std::string key;
+    Store::Value value;
+    std::string text;
+};
+
+std::string describe(const Store::Value& v) {
+    std::ostringstream out;
+    std::visit([&](auto& x) { out << x; }, v);
+    return out.str();
+}
+
+TEST_F(StoreTest, TypedValuesRoundTripExactlyThroughSaveAndReopen) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<ValueCase> cases = {
+        {"zero", 0, "0"},
+        {"minus one", -1, "-1"},
+        {"int min", INT_MIN, "-2147483648"},
+        {"int max", INT_MAX, "2147483647"},
+        {"tenth", 0.1f, "0.1"},
+        {"negative zero", -0.0f, "-0"},
+        {"whole float stays float", 2.0f, "2"},
+        {"near float max", 3.4e38f, "3.4e+38"},
+        {"float max", FLT_MAX, "3.4028235e+38"},
+        {"smallest normal", FLT_MIN, "1.1754944e-38"},
+        {"smallest denormal", std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {"denormal", 1e-40f, "1e-40"},
+        {"infinity", INFINITY, "inf"},
+        {"minus infinity", -INFINITY, "-inf"},
+        {"nan", nan, "nan"},
+        {"empty string", std::string(), ""},
+        {"utf-8", std::string("カフェ · Café · Кофе · قهوة 🎉"), "カフェ · Café · Кофе · قهوة 🎉"},
+        {"quotes", std::string("it's \"x\"'); DROP TABLE store; --"), "it's \"x\"'); DROP TABLE store; --"},
+        {"embedded nul", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"not utf-8", std::string("\xff\xfe\x80"), "\xff\xfe\x80"},
+        {"long string", std::string(100000, 'x'), std::string(100000, 'x')},
+        {"", 7, "7"},
+        {"キー 'quoted' \"key\"", 8, "8"},
+        // Saved once as an int, then replaced by a string: the type follows the value.
+        {"PL00_HintCt", std::string("three"), "three"},
+        // Changed twice between saves: only the last write counts.
+        {"changed twice", 5, "5"},
+    };
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        s.SetInt("PL00_HintCt", 3);
+        ASSERT_TRUE(s.Save());
+        s.SetFloat("changed twice", 1.5f);
+        for (auto& c : cases) {
+            std::visit([&](auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) s.SetInt(c.key, v);
+                else if constexpr (std::is_same_v<T, float>) s.SetFloat(c.key, v);
+                else s.SetString(c.key, v);
+            }, c.value);
+        }
+        ASSERT_TRUE(s.Save());
+    }
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.size(), cases.size());
+    for (auto& c : cases) {
+        SCOPED_TRACE("key '" + c.key + "' = " + describe(c.value).substr(0, 40));
+        ASSERT_TRUE(s.HasKey(c.key));
+        EXPECT_EQ(s.text(c.key), c.text);
+        if (auto* i = std::get_if<int>(&c.value)) {
+            EXPECT_EQ(s.typeOf(c.key), Store::Type::Int);
+            EXPECT_EQ(s.GetInt(c.key, -7), *i);
+            EXPECT_EQ(s.GetFloat(c.key, -7.5f), -7.5f);
+            EXPECT_EQ(s.GetString(c.key, "def"), "def");
+        } else if (auto* f = std::get_if<float>(&c.value)) {
+            EXPECT_EQ(s.typeOf(c.key), Store::Type::Float);
+            EXPECT_EQ(std::bit_cast<uint32_t>(s.GetFloat(c.key, -7.5f)), std::bit_cast<uint32_t>(*f));
+            EXPECT_EQ(s.GetInt(c.key, -7), -7);
+            EXPECT_EQ(s.GetString(c.key, "def"), "def");
+        } else {
+            EXPECT_EQ(s.typeOf(c.key), Store::Type::String);
+            EXPECT_EQ(s.GetString(c.key, "def"), std::get<std::string>(c.value));
+            EXPECT_EQ(s.GetInt(c.key, -7), -7);
+            EXPECT_EQ(s.GetFloat(c.key, -7.5f), -7.5f);
+        }
+    }
+    EXPECT_EQ(s.typeOf("absent"), Store::Type::None);
+    EXPECT_EQ(s.text("absent"), "");
+    EXPECT_EQ(s.GetInt("absent", 4), 4);
+}
+
+// ---------------------------------------------------------------- what a save commits
+
+TEST_F(StoreTest, WritesWithoutSaveVanishOnReopen) {
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        s.SetInt("kept", 1);
+        s.SetString("name", "saved");
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(s.unsaved(), 0u);
+        s.SetInt("kept", 2);
+        s.SetInt("fresh", 3);
+        s.DeleteKey("name");
+        EXPECT_EQ(s.unsaved(), 3u);
+        EXPECT_TRUE(s.HasKey("fresh"));
+        EXPECT_FALSE(s.HasKey("name"));
+    }
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.GetInt("kept"), 1);
+    EXPECT_EQ(s.GetString("name"), "saved");
+    EXPECT_FALSE(s.HasKey("fresh"));
+    EXPECT_EQ(s.size(), 2u);
+}
+
+TEST_F(StoreTest, DeleteKeyAndDeleteAllPersistOnlyOnceSaved) {
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        for (const char* k : {"a", "b", "c"}) s.SetInt(k, 1);
+        ASSERT_TRUE(s.Save());
+        s.DeleteKey("b");
+        s.DeleteKey("never there");
+        ASSERT_TRUE(s.Save());
+    }
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        EXPECT_TRUE(s.HasKey("a"));
+        EXPECT_FALSE(s.HasKey("b"));
+        EXPECT_TRUE(s.HasKey("c"));
+        s.DeleteAll();
+        EXPECT_EQ(s.size(), 0u);
+        EXPECT_FALSE(s.HasKey("a"));
+        EXPECT_EQ(s.unsaved(), 1u);
+    }
+    {
+        Store s;  // the DeleteAll above was never saved
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.size(), 2u);
+        s.DeleteAll();
+        s.SetInt("after", 9);  // a write after DeleteAll survives the same save
+        s.SetInt("a", 4);
+        EXPECT_EQ(s.unsaved(), 3u);
+        ASSERT_TRUE(s.Save());
+    }
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_EQ(s.GetInt("after"), 9);
+    EXPECT_EQ(s.GetInt("a"), 4);
+    EXPECT_FALSE(s.HasKey("c"));
+}
+
+// ---------------------------------------------------------------- damaged files
+
+// A real store on disk, closed cleanly, with enough keys to span many pages.
+std::string realStoreBytes(const fs::path& dir) {
+    const std::string seed = (dir / "seed.db").string();
+    {
+        Store s;
+        s.open(seed);
+        for (int i = 0; i < 2000; ++i) s.SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+        s.Save();
+    }
+    std::string bytes = readFile(seed);
+    fs::remove(seed);
+    return bytes;
+}
+
+// Replaces every `from` in the schema page (the first 4 KiB) by a same-length `to`; the file
+// stays a well-formed database, only its schema says something else.
+std::string patchSchema(std::string bytes, const std::string& from, const std::string& to) {
+    size_t n = 0;
+    for (size_t at = bytes.find(from); at != std::string::npos && at < 4096; at = bytes.find(from, at + 1), ++n)
+        bytes.replace(at, from.size(), to);
+    EXPECT_GT(n, 0u) << "no '" << from << "' in the schema page";
+    return bytes;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(const std::string& real)> make;
+    bool movedAside;
+    bool withSidecars = false;
+};
+
+std::string garbage(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes) b = static_cast<char>(rng());
+    return bytes;
+}
+
+TEST_F(StoreTest, DamagedFileIsMovedAsideIntactAndAFreshStoreStarts) {
+    const std::vector<DamageCase> cases = {
+        {"random bytes", [](auto&) { return garbage(8192, 1); }, true},
+        {"random bytes with -wal and -shm", [](auto&) { return garbage(8192, 2); }, true, true},
+        {"truncated store", [](const std::string& real) { return real.substr(0, real.size() / 2); }, true},
+        {"header only", [](const std::string& real) { return real.substr(0, 100); }, true},
+        {"foreign table, store missing", [](auto& real) { return patchSchema(real, "store", "stora"); }, true},
+        {"store table without value column", [](auto& real) { return patchSchema(real, "value)", "vxlue)"); }, true},
+        {"from a newer game", [](std::string real) { real[63] = 2; return real; }, true},
+        {"zero-length file", [](auto&) { return std::string(); }, false},
+    };
+    const std::string real = realStoreBytes(dir);
+    ASSERT_GT(real.size(), 8 * 4096u);
+    ASSERT_EQ(real[63], 1) << "user_version of a store we wrote";
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        log.clear();
+        const std::string bytes = c.make(real);
+        writeFile(path, bytes);
+        const std::string wal = garbage(5000, 3), shm = garbage(32768, 4);
+        if (c.withSidecars) {
+            writeFile(path + "-wal", wal);
+            writeFile(path + "-shm", shm);
+        }
+
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.size(), 0u);
+        if (c.movedAside) {
+            const std::string moved = s.movedAside();
+            ASSERT_EQ(moved.rfind(path + ".damaged-", 0), 0u) << moved;
+            EXPECT_TRUE(std::regex_match(moved.substr(path.size()), std::regex(R"(\.damaged-\d{8}-\d{6}(-\d+)?)"))) << moved;
+            EXPECT_TRUE(readFile(moved) == bytes) << "the old file must be kept byte for byte";
+            EXPECT_TRUE(log.contains(LogLevel::Warning, moved)) << "the log must say where it went";
+            if (c.withSidecars) {
+                EXPECT_TRUE(readFile(moved + "-wal") == wal);
+                EXPECT_TRUE(readFile(moved + "-shm") == shm);
+            }
+        } else {
+            EXPECT_EQ(s.movedAside(), "");
+            EXPECT_TRUE(damagedFilesIn(dir).empty());
+            EXPECT_FALSE(log.contains(LogLevel::Warning, "store"));
+        }
+
+        s.SetInt("PL00_HintCt", 2);
+        ASSERT_TRUE(s.Save());
+        s.close();
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.movedAside(), "");
+        EXPECT_EQ(s.GetInt("PL00_HintCt"), 2);
+    }
+}
+
+TEST_F(StoreTest, SecondDamagedFileDoesNotOverwriteTheFirst) {
+    std::vector<std::string> moved;
+    for (unsigned i = 0; i < 2; ++i) {
+        writeFile(path, garbage(4096, 10 + i));
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        moved.push_back(s.movedAside());
+    }
+    ASSERT_NE(moved[0], moved[1]);
+    EXPECT_TRUE(readFile(moved[0]) == garbage(4096, 10));
+    EXPECT_TRUE(readFile(moved[1]) == garbage(4096, 11));
+}
+
+TEST_F(StoreTest, WithoutAUsableFileTheStoreLivesInMemoryAndSaysSo) {
+    const std::string nowhere = (dir / "missing-folder" / "store.db").string();
+    Store s;
+    EXPECT_FALSE(s.open(nowhere));
+    EXPECT_TRUE(log.contains(LogLevel::Error, nowhere));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "memory"));
+    s.SetInt("PL00_HintCt", 1);
+    EXPECT_EQ(s.GetInt("PL00_HintCt"), 1);
+    log.clear();
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "nothing saved"));
+    EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+
+    fs::create_directory(dir / "a-folder");
+    EXPECT_FALSE(s.open((dir / "a-folder").string())) << "a directory is not a store";
+    EXPECT_TRUE(fs::is_directory(dir / "a-folder"));
+    EXPECT_EQ(s.movedAside(), "");
+}
+
+// ---------------------------------------------------------------- real crashes
+
+// A forked child that runs `body` with the write end of a pipe and ends with _exit, never
+// returning into the test runner. Whatever happens in the test, the child does not outlive it.
+class Child {
+public:
+    explicit Child(const std::function<int(int fd)>& body) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            int code = 100;
+            try {
+                code = body(fds[1]);
+            } catch (...) {
+            }
+            _exit(code);
+        }
+        ::close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~Child() {
+        if (pid_ > 0) killAndWait();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool started() const { return pid_ > 0 && fd_ >= 0; }
+    // Next report of the child; false once it has gone.
+    bool next(uint32_t& v) {
+        size_t got = 0;
+        while (got < sizeof v) {
+            ssize_t n = ::read(fd_, reinterpret_cast<char*>(&v) + got, sizeof v - got);
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    int killAndWait() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
+
+void report(int fd, uint32_t v) {
+    if (::write(fd, &v, sizeof v) != sizeof v) _exit(90);
+}
+
+[[noreturn]] void hang() {
+    for (;;) pause();
+}
+
+TEST_F(StoreTest, KilledProcessLeavesExactlyItsLastSave) {
+    Child child([&](int fd) {
+        Store s;
+        if (!s.open(path)) return 2;
+        s.SetInt("PL00_HintCt", 3);
+        s.SetFloat("volume", 0.1f);
+        s.SetString("name", "カフェ");
+        s.SetInt("PL00_Ending", 1);
+        if (!s.Save()) return 3;
+        s.SetInt("PL00_HintCt", 99);
+        s.SetString("unsaved", "x");
+        s.DeleteKey("name");
+        s.SetFloat("volume", 0.9f);
+        report(fd, 1);
+        hang();
+    });
+    ASSERT_TRUE(child.started());
+    uint32_t ready = 0;
+    ASSERT_TRUE(child.next(ready)) << "the child ended before it was ready";
+    const int status = child.killAndWait();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.movedAside(), "");
+    EXPECT_EQ(s.size(), 4u);
+    EXPECT_EQ(s.typeOf("PL00_HintCt"), Store::Type::Int);
+    EXPECT_EQ(s.GetInt("PL00_HintCt"), 3);
+    EXPECT_EQ(s.typeOf("volume"), Store::Type::Float);
+    EXPECT_EQ(s.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(s.typeOf("name"), Store::Type::String);
+    EXPECT_EQ(s.GetString("name"), "カフェ");
+    EXPECT_FALSE(s.HasKey("unsaved"));
+}
+
+TEST_F(StoreTest, KilledWhileSavingInALoopLeavesOneWholeSave) {
+    constexpr int kKeys = 300, kRounds = 8;
+    constexpr uint32_t kSavesPerRound = 15;
+    uint32_t lastSeen = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Every save writes one generation into every key and swaps the "only-N" marker, so a
+        // mix of two saves shows as keys that disagree.
+        Child child([&](int fd) {
+            Store s;
+            if (!s.open(path)) return 2;
+            for (int gen = s.GetInt("gen");;) {
+                ++gen;
+                for (int k = 0; k < kKeys; ++k) s.SetInt("k" + std::to_string(k), gen);
+                s.SetString("label", "generation " + std::to_string(gen));
+                s.SetFloat("half", gen * 0.5f);
+                s.DeleteKey("only-" + std::to_string(gen - 1));
+                s.SetInt("only-" + std::to_string(gen), gen);
+                s.SetInt("gen", gen);
+                if (!s.Save()) return 3;
+                report(fd, static_cast<uint32_t>(gen));
+            }
+        });
+        ASSERT_TRUE(child.started());
+        uint32_t reported = 0, saves = 0;
+        while (saves < kSavesPerRound && child.next(reported)) ++saves;
+        ASSERT_EQ(saves, kSavesPerRound) << "the child stopped saving on its own";
+        // Let the child run on for a different stretch each round, so the kills land at
+        // different points of a save (between saves, amid the rows, in the commit). Where it
+        // lands never decides the outcome: every point must leave one whole save.
+        for (volatile int spin = 0; spin < round * 250000; spin = spin + 1) {
+        }
+        const int status = child.killAndWait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        for (uint32_t more; child.next(more);) reported = more;
+
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        ASSERT_EQ(s.movedAside(), "");
+        const int gen = s.GetInt("gen");
+        EXPECT_TRUE(gen == int(reported) || gen == int(reported) + 1)
+            << "store holds generation " << gen << ", child last reported " << reported;
+        EXPECT_GT(gen, int(lastSeen));
+        lastSeen = static_cast<uint32_t>(gen);
+        EXPECT_EQ(s.size(), size_t(kKeys) + 4);
+        int mixed = 0;
+        for (int k = 0; k < kKeys; ++k) mixed += s.GetInt("k" + std::to_string(k), -1) != gen;
+        EXPECT_EQ(mixed, 0);
+        EXPECT_EQ(s.GetString("label"), "generation " + std::to_string(gen));
+        EXPECT_EQ(s.GetFloat("half"), gen * 0.5f);
+        EXPECT_TRUE(s.HasKey("only-" + std::to_string(gen)));
+        EXPECT_FALSE(s.HasKey("only-" + std::to_string(gen - 1)));
+    }
+    EXPECT_TRUE(damagedFilesIn(dir).empty());
+}
+
+// ---------------------------------------------------------------- a save that fails
+
+// Lowers the file size limit so writes past it fail with EFBIG, as a full disk would; unlike
+// directory permissions, the limit binds root as well.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST_F(StoreTest, FailedSaveKeepsChangesForTheNextSave) {
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    s.SetInt("PL00_HintCt", 1);
+    ASSERT_TRUE(s.Save());
+    s.SetInt("PL00_HintCt", 2);
+    s.SetString("big", std::string(1 << 20, 'b'));
+    s.DeleteKey("gone");
+    const size_t pending = s.unsaved();
+    {
+        uintmax_t largest = 0;
+        for (auto& e : fs::directory_iterator(dir)) largest = std::max(largest, e.file_size());
+        FileSizeLimit limit(largest + 8192);
+        log.clear();
+        EXPECT_FALSE(s.Save());
+    }
+    EXPECT_TRUE(log.contains(LogLevel::Error, "saving " + path + " failed"));
+    EXPECT_EQ(s.unsaved(), pending);
+    {
+        Store other;  // the failed save left the file at the last good save
+        ASSERT_TRUE(other.open(path));
+        EXPECT_EQ(other.GetInt("PL00_HintCt"), 1);
+        EXPECT_FALSE(other.HasKey("big"));
+    }
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(s.unsaved(), 0u);
+    s.close();
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.GetInt("PL00_HintCt"), 2);
+    EXPECT_EQ(s.GetString("big").size(), size_t(1 << 20));
+}
+
+}  // namespace
+}  // namespace pelora
