@@ -21,15 +21,24 @@ bool safeRelativeName(const std::string& n) {
         start = slash + 1;
     }
 }
+std::vector<Engine*>& engines() {
+    static std::vector<Engine*> list;
+    return list;
+}
+
 }  // namespace
+
+Engine* Engine::current() { return engines().empty() ? nullptr : engines().back(); }
 
 Engine::Engine(Settings settings, Backend& backend, Store& store, OperatingSystem& os)
     : settings_(std::move(settings)), backend_(backend), store_(store), os_(os), routines_(*this) {
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     os_.collectMemory = [this] { UnloadUnusedAssets(); };
+    engines().push_back(this);
 }
 
 Engine::~Engine() {
+    std::erase(engines(), this);
     // Tear down like a scene change, so OnDisable / OnDestroy run and nothing dangles.
     auto teardown = [this](Scene* s) {
         if (!s) return;

@@ -52,6 +52,10 @@ public:
     Engine(Settings settings, Backend& backend, Store& store, OperatingSystem& os);
     ~Engine() override;
 
+    // The engine running now (the most recently made one that still lives). The game's static
+    // Instance lookups go through it; everything else is handed its engine.
+    static Engine* current();
+
     // ---- scenes ----
     // Builds a scene from a design file now, replacing the current one. Throws SceneDesignError.
     Scene& loadSceneFile(const std::string& path);
