@@ -411,6 +411,8 @@ std::unique_ptr<Scene> buildSceneFromText(Engine& engine, const std::string& tex
     Json root;
     try {
         root = Json::parse(text);
+    } catch (const Json::out_of_range& e) {
+        throw SceneDesignError(label + ": bad JSON: a number out of range");
     } catch (const Json::parse_error& e) {
         // Say where, as an editor counts: line and column.
         size_t line = 1, col = 1;
@@ -426,7 +428,12 @@ std::unique_ptr<Scene> buildSceneFromText(Engine& engine, const std::string& tex
     std::string name = sceneName;
     if (root.is_object() && root.contains("scene") && root["scene"].is_string()) name = root["scene"].get<std::string>();
     Builder b(engine, label, baseDir, name);
-    return b.build(root);
+    try {
+        return b.build(root);
+    } catch (const Json::exception& e) {
+        // A value of the wrong kind somewhere the checks above did not look.
+        throw SceneDesignError(label + ": " + e.what());
+    }
 }
 
 std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& path, const std::string& sceneName) {
