@@ -22,6 +22,7 @@ namespace {
 // PRAGMA user_version of the files we write. A file from a newer game is left alone (moved
 // aside) rather than half-read.
 constexpr int kFormat = 1;
+constexpr const char* kSetFormatSql = "PRAGMA user_version = 1";  // kFormat
 
 // `value` has no declared type on purpose: SQLite then keeps every value exactly as bound, so a
 // float without a fraction stays REAL instead of being folded into an integer on disk.
@@ -66,7 +67,8 @@ bool foreignHeader(const std::string& path) {
     char head[sizeof magic] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(head, sizeof head);
-    return in.gcount() > 0 && (in.gcount() < std::streamsize(sizeof head) || !std::equal(head, head + sizeof head, magic));
+    if (in.gcount() == 0) return false;  // empty: SQLite makes a fresh database of it
+    return in.gcount() < std::streamsize(sizeof head) || !std::equal(head, head + sizeof head, magic);
 }
 
 bool busy(int rc) {
@@ -147,8 +149,13 @@ struct Store::Db {
                prepare("COMMIT", &commit) && prepare("ROLLBACK", &rollback);
     }
 
+    // With its length, so a string with a NUL inside is kept whole; the string outlives the step.
+    static void bindText(sqlite3_stmt* s, int i, const std::string& text) {
+        sqlite3_bind_text64(s, i, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
     bool put(const std::string& key, const Value& v) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        bindText(upsert, 1, key);
         sqlite3_bind_text(upsert, 2, typeName(v), -1, SQLITE_STATIC);
         if (auto* i = std::get_if<int>(&v)) {
             sqlite3_bind_int(upsert, 3, *i);
@@ -157,14 +164,13 @@ struct Store::Db {
             if (std::isnan(*f)) sqlite3_bind_null(upsert, 3);
             else sqlite3_bind_double(upsert, 3, *f);
         } else {
-            auto& s = std::get<std::string>(v);
-            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            bindText(upsert, 3, std::get<std::string>(v));
         }
         return run(upsert);
     }
 
     bool drop(const std::string& key) {
-        sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        bindText(erase, 1, key);
         return run(erase);
     }
 
@@ -203,6 +209,8 @@ struct Store::Db {
         } else if (type == "string" && vt == SQLITE_TEXT) {
             out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
                               sqlite3_column_bytes(s, 2));
+        } else if (type == "int" || type == "float" || type == "string") {
+            return why = "the value does not fit its type '" + type + "'", false;
         } else {
             return why = "unknown type '" + type + "'", false;
         }
@@ -222,9 +230,9 @@ bool Store::open(const std::string& path) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     const bool existed = fs::exists(st);
-    std::string error = "not a regular file";
+    std::string error;
     if (existed && !fs::is_regular_file(st)) {
-        // Something else lives at that name; it is not ours to move.
+        error = "not a regular file";  // whatever lives there is not ours to move
     } else if (openFile(path, error)) {
         return true;
     } else if (existed && !db_->transient) {
@@ -263,10 +271,7 @@ bool Store::openFile(const std::string& path, std::string& error) {
 
     const bool fresh = entries == "0";
     if (fresh) {
-        std::string mode;
-        if (!d.scalar("PRAGMA journal_mode = WAL", mode)) return failed();
-        if (!d.exec("BEGIN") || !d.exec(kCreateSql) || !d.exec("PRAGMA user_version = 1") ||
-            !d.exec("COMMIT"))
+        if (!d.exec("BEGIN") || !d.exec(kCreateSql) || !d.exec(kSetFormatSql) || !d.exec("COMMIT"))
             return failed();
     } else if (std::atoi(version.c_str()) > kFormat) {
         return error = "written by a newer version of the game (format " + version + ")", false;
@@ -291,9 +296,10 @@ bool Store::openFile(const std::string& path, std::string& error) {
     }
     sqlite3_reset(d.load);
 
+    // Only now, once the file has proved to be ours: switching a file to WAL rewrites its header.
     std::string mode;
-    if (!fresh && !d.scalar("PRAGMA journal_mode = WAL", mode)) return failed();
-    if (!fresh && mode != "wal")
+    if (!d.scalar("PRAGMA journal_mode = WAL", mode)) return failed();
+    if (mode != "wal")
         LogWarning("store: " + path + " cannot use write-ahead logging (journal mode " + mode + ")");
     if (!d.exec("PRAGMA synchronous = FULL")) return failed();
     sqlite3_db_config(d.h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -403,7 +409,7 @@ bool Store::Save() {
     if (!db_) {
         LogError("store: nothing saved, " +
                  (path_.empty() ? std::string("no store file is open")
-                                : path_ + " could not be opened and the values live in memory only"));
+                                : path_ + " is not open and the values live in memory only"));
         return false;
     }
     if (unsaved() == 0) return true;

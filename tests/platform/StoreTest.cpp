@@ -1,11 +1,13 @@
 #include "platform/Store.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -18,7 +20,6 @@
 #include <iterator>
 #include <limits>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,36 +222,53 @@ TEST_F(StoreTest, DeleteKeyAndDeleteAllPersistOnlyOnceSaved) {
 
 // ---------------------------------------------------------------- damaged files
 
-// A real store on disk, closed cleanly, with enough keys to span many pages.
-std::string realStoreBytes(const fs::path& dir) {
-    const std::string seed = (dir / "seed.db").string();
-    {
-        Store s;
-        s.open(seed);
-        for (int i = 0; i < 2000; ++i) s.SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
-        s.Save();
-    }
-    std::string bytes = readFile(seed);
-    fs::remove(seed);
-    return bytes;
-}
-
-// Replaces every `from` in the schema page (the first 4 KiB) by a same-length `to`; the file
-// stays a well-formed database, only its schema says something else.
-std::string patchSchema(std::string bytes, const std::string& from, const std::string& to) {
-    size_t n = 0;
-    for (size_t at = bytes.find(from); at != std::string::npos && at < 4096; at = bytes.find(from, at + 1), ++n)
-        bytes.replace(at, from.size(), to);
-    EXPECT_GT(n, 0u) << "no '" << from << "' in the schema page";
-    return bytes;
-}
-
-struct DamageCase {
-    const char* name;
-    std::function<std::string(const std::string& real)> make;
-    bool movedAside;
-    bool withSidecars = false;
+// A store file with its sidecars; an empty sidecar stands for one that is not there.
+struct Files {
+    explicit Files(std::string m = {}, std::string w = {}, std::string s = {})
+        : main(std::move(m)), wal(std::move(w)), shm(std::move(s)) {}
+    std::string main, wal, shm;
 };
+
+// Real stores on disk with enough keys to span many pages: one closed cleanly, and one caught
+// as a crash would leave it, its last save still in the write-ahead log.
+struct RealStore {
+    std::string closed;
+    Files crashed;
+};
+
+RealStore makeRealStore(const fs::path& dir) {
+    const std::string seed = (dir / "seed.db").string();
+    RealStore real;
+    Store s;
+    s.open(seed);
+    for (int i = 0; i < 2000; ++i) s.SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+    s.Save();
+    s.close();
+    real.closed = readFile(seed);
+    s.open(seed);
+    s.SetInt("key0", 1);
+    s.Save();
+    real.crashed = Files(readFile(seed), readFile(seed + "-wal"));
+    s.close();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(seed + suffix);
+    return real;
+}
+
+// Replaces every `from` (within the first `within` bytes) by a same-length `to`, so the file
+// keeps its structure and only says something else; returns how many it replaced.
+size_t replaceAll(std::string& bytes, const std::string& from, const std::string& to,
+                  size_t within = std::string::npos) {
+    size_t n = 0;
+    for (size_t at = bytes.find(from); at != std::string::npos && at < within; at = bytes.find(from, at + 1), ++n)
+        bytes.replace(at, from.size(), to);
+    return n;
+}
+
+// A well-formed database whose schema (the first page) says something else.
+std::string patchSchema(std::string bytes, const std::string& from, const std::string& to) {
+    EXPECT_GT(replaceAll(bytes, from, to, 4096), 0u) << "no '" << from << "' in the schema page";
+    return bytes;
+}
 
 std::string garbage(size_t n, unsigned seed) {
     std::mt19937 rng(seed);
@@ -259,32 +277,59 @@ std::string garbage(size_t n, unsigned seed) {
     return bytes;
 }
 
+// "YYYYMMDD-HHMMSS", maybe followed by "-N".
+bool isStampSuffix(const std::string& s) {
+    auto digits = [&](size_t from, size_t n) {
+        return s.size() >= from + n &&
+               std::all_of(s.begin() + from, s.begin() + from + n, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(0, 8) || s[8] != '-' || !digits(9, 6)) return false;
+    return s.size() == 15 || (s[15] == '-' && digits(16, s.size() - 16) && s.size() > 16);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<Files(const RealStore&)> make;
+    bool movedAside = true;
+};
+
 TEST_F(StoreTest, DamagedFileIsMovedAsideIntactAndAFreshStoreStarts) {
     const std::vector<DamageCase> cases = {
-        {"random bytes", [](auto&) { return garbage(8192, 1); }, true},
-        {"random bytes with -wal and -shm", [](auto&) { return garbage(8192, 2); }, true, true},
-        {"truncated store", [](const std::string& real) { return real.substr(0, real.size() / 2); }, true},
-        {"header only", [](const std::string& real) { return real.substr(0, 100); }, true},
-        {"foreign table, store missing", [](auto& real) { return patchSchema(real, "store", "stora"); }, true},
-        {"store table without value column", [](auto& real) { return patchSchema(real, "value)", "vxlue)"); }, true},
-        {"from a newer game", [](std::string real) { real[63] = 2; return real; }, true},
-        {"zero-length file", [](auto&) { return std::string(); }, false},
+        {"random bytes", [](auto&) { return Files{garbage(8192, 1)}; }},
+        {"random bytes with -wal and -shm",
+         [](auto&) { return Files{garbage(8192, 2), garbage(5000, 3), garbage(32768, 4)}; }},
+        {"truncated store", [](auto& real) { return Files{real.closed.substr(0, real.closed.size() / 2)}; }},
+        {"header only", [](auto& real) { return Files{real.closed.substr(0, 100)}; }},
+        {"crashed store whose main file lost a page, with its log",
+         [](auto& real) {
+             Files f = real.crashed;
+             f.main.replace(f.main.size() * 3 / 4 / 4096 * 4096, 4096, garbage(4096, 5));
+             return f;
+         }},
+        {"foreign table, store missing", [](auto& real) { return Files{patchSchema(real.closed, "store", "stora")}; }},
+        {"store table without value column",
+         [](auto& real) { return Files{patchSchema(real.closed, "value)", "vxlue)")}; }},
+        {"from a newer game",
+         [](auto& real) {
+             Files f{real.closed};
+             f.main[63] = 2;  // user_version
+             return f;
+         }},
+        {"zero-length file", [](auto&) { return Files{}; }, false},
     };
-    const std::string real = realStoreBytes(dir);
-    ASSERT_GT(real.size(), 8 * 4096u);
-    ASSERT_EQ(real[63], 1) << "user_version of a store we wrote";
+    const RealStore real = makeRealStore(dir);
+    ASSERT_GT(real.closed.size(), 8 * 4096u);
+    ASSERT_EQ(real.closed[63], 1) << "user_version of a store we wrote";
+    ASSERT_FALSE(real.crashed.wal.empty());
 
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
         log.clear();
-        const std::string bytes = c.make(real);
-        writeFile(path, bytes);
-        const std::string wal = garbage(5000, 3), shm = garbage(32768, 4);
-        if (c.withSidecars) {
-            writeFile(path + "-wal", wal);
-            writeFile(path + "-shm", shm);
-        }
+        const Files files = c.make(real);
+        writeFile(path, files.main);
+        if (!files.wal.empty()) writeFile(path + "-wal", files.wal);
+        if (!files.shm.empty()) writeFile(path + "-shm", files.shm);
 
         Store s;
         ASSERT_TRUE(s.open(path));
@@ -292,13 +337,15 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideIntactAndAFreshStoreStarts) {
         if (c.movedAside) {
             const std::string moved = s.movedAside();
             ASSERT_EQ(moved.rfind(path + ".damaged-", 0), 0u) << moved;
-            EXPECT_TRUE(std::regex_match(moved.substr(path.size()), std::regex(R"(\.damaged-\d{8}-\d{6}(-\d+)?)"))) << moved;
-            EXPECT_TRUE(readFile(moved) == bytes) << "the old file must be kept byte for byte";
-            EXPECT_TRUE(log.contains(LogLevel::Warning, moved)) << "the log must say where it went";
-            if (c.withSidecars) {
-                EXPECT_TRUE(readFile(moved + "-wal") == wal);
-                EXPECT_TRUE(readFile(moved + "-shm") == shm);
+            EXPECT_TRUE(isStampSuffix(moved.substr((path + ".damaged-").size()))) << moved;
+            EXPECT_TRUE(readFile(moved) == files.main) << "the old file must be kept byte for byte";
+            if (!files.wal.empty()) {
+                EXPECT_TRUE(readFile(moved + "-wal") == files.wal);
             }
+            if (!files.shm.empty()) {
+                EXPECT_TRUE(readFile(moved + "-shm") == files.shm);
+            }
+            EXPECT_TRUE(log.contains(LogLevel::Warning, moved)) << "the log must say where it went";
         } else {
             EXPECT_EQ(s.movedAside(), "");
             EXPECT_TRUE(damagedFilesIn(dir).empty());
@@ -312,6 +359,36 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideIntactAndAFreshStoreStarts) {
         EXPECT_EQ(s.movedAside(), "");
         EXPECT_EQ(s.GetInt("PL00_HintCt"), 2);
     }
+}
+
+TEST_F(StoreTest, EntryOfAnUnknownTypeIsSkippedButKeptInTheFile) {
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        s.SetInt("PL00_Clear", 4);
+        s.SetString("name", "cafe");
+        ASSERT_TRUE(s.Save());
+    }
+    std::string bytes = readFile(path);
+    ASSERT_EQ(replaceAll(bytes, "int", "i64"), 1u) << "the one int entry's type";
+    writeFile(path, bytes);
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.movedAside(), "");
+        EXPECT_FALSE(s.HasKey("PL00_Clear"));
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "'PL00_Clear'"));
+        s.SetString("name", "coffee");
+        ASSERT_TRUE(s.Save());
+    }
+    // Read back by a game that knows the type again, the entry is still there.
+    bytes = readFile(path);
+    ASSERT_GE(replaceAll(bytes, "i64", "int"), 1u);
+    writeFile(path, bytes);
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.GetInt("PL00_Clear"), 4);
+    EXPECT_EQ(s.GetString("name"), "coffee");
 }
 
 TEST_F(StoreTest, SecondDamagedFileDoesNotOverwriteTheFirst) {
@@ -383,6 +460,10 @@ public:
         }
         return true;
     }
+    bool running() const {
+        siginfo_t info{};
+        return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
     int killAndWait() {
         ::kill(pid_, SIGKILL);
         int status = 0;
@@ -398,6 +479,20 @@ private:
 
 void report(int fd, uint32_t v) {
     if (::write(fd, &v, sizeof v) != sizeof v) _exit(90);
+}
+
+// Spelt out rather than "k" + std::to_string(k), which trips a false -Wrestrict in g++ 12 at -O3.
+std::string numbered(const char* prefix, int n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
+
+// The write-ahead log grows only while a save writes its pages.
+uintmax_t walSize(const std::string& path) {
+    std::error_code ec;
+    uintmax_t n = fs::file_size(path + "-wal", ec);
+    return ec ? 0 : n;
 }
 
 [[noreturn]] void hang() {
@@ -440,52 +535,52 @@ TEST_F(StoreTest, KilledProcessLeavesExactlyItsLastSave) {
 }
 
 TEST_F(StoreTest, KilledWhileSavingInALoopLeavesOneWholeSave) {
-    constexpr int kKeys = 300, kRounds = 8;
-    constexpr uint32_t kSavesPerRound = 15;
-    uint32_t lastSeen = 0;
+    constexpr int kKeys = 50, kRounds = 8;
+    constexpr uintmax_t kWalFrame = 24 + 4096;  // frame header and one page
+    constexpr uint32_t kReportsPerRound = 15;
+    int lastSeen = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Every save writes one generation into every key and swaps the "only-N" marker, so a
-        // mix of two saves shows as keys that disagree.
+        // mix of two saves shows as keys that disagree. The child reports just before it saves;
+        // the parent then waits for the write-ahead log to grow by a byte up to a few pages, so
+        // the kill lands inside the commit itself: between its pages, after the last, in the sync.
         Child child([&](int fd) {
             Store s;
             if (!s.open(path)) return 2;
             for (int gen = s.GetInt("gen");;) {
                 ++gen;
-                for (int k = 0; k < kKeys; ++k) s.SetInt("k" + std::to_string(k), gen);
+                for (int k = 0; k < kKeys; ++k) s.SetInt(numbered("k", k), gen);
                 s.SetString("label", "generation " + std::to_string(gen));
                 s.SetFloat("half", gen * 0.5f);
                 s.DeleteKey("only-" + std::to_string(gen - 1));
                 s.SetInt("only-" + std::to_string(gen), gen);
                 s.SetInt("gen", gen);
-                if (!s.Save()) return 3;
                 report(fd, static_cast<uint32_t>(gen));
+                if (!s.Save()) return 3;
             }
         });
         ASSERT_TRUE(child.started());
-        uint32_t reported = 0, saves = 0;
-        while (saves < kSavesPerRound && child.next(reported)) ++saves;
-        ASSERT_EQ(saves, kSavesPerRound) << "the child stopped saving on its own";
-        // Let the child run on for a different stretch each round, so the kills land at
-        // different points of a save (between saves, amid the rows, in the commit). Where it
-        // lands never decides the outcome: every point must leave one whole save.
-        for (volatile int spin = 0; spin < round * 250000; spin = spin + 1) {
-        }
+        uint32_t saving = 0, reports = 0;
+        while (reports < kReportsPerRound && child.next(saving)) ++reports;
+        ASSERT_EQ(reports, kReportsPerRound) << "the child stopped saving on its own";
+        const uintmax_t target = walSize(path) + 1 + (round % 4) * kWalFrame;
+        while (walSize(path) < target && child.running()) sched_yield();
         const int status = child.killAndWait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        for (uint32_t more; child.next(more);) reported = more;
+        for (uint32_t more; child.next(more);) saving = more;
 
         Store s;
         ASSERT_TRUE(s.open(path));
         ASSERT_EQ(s.movedAside(), "");
         const int gen = s.GetInt("gen");
-        EXPECT_TRUE(gen == int(reported) || gen == int(reported) + 1)
-            << "store holds generation " << gen << ", child last reported " << reported;
-        EXPECT_GT(gen, int(lastSeen));
-        lastSeen = static_cast<uint32_t>(gen);
+        EXPECT_TRUE(gen == int(saving) || gen == int(saving) - 1)
+            << "store holds generation " << gen << ", child was saving " << saving;
+        EXPECT_GE(gen, lastSeen + int(kReportsPerRound) - 1);
+        lastSeen = gen;
         EXPECT_EQ(s.size(), size_t(kKeys) + 4);
         int mixed = 0;
-        for (int k = 0; k < kKeys; ++k) mixed += s.GetInt("k" + std::to_string(k), -1) != gen;
+        for (int k = 0; k < kKeys; ++k) mixed += s.GetInt(numbered("k", k), -1) != gen;
         EXPECT_EQ(mixed, 0);
         EXPECT_EQ(s.GetString("label"), "generation " + std::to_string(gen));
         EXPECT_EQ(s.GetFloat("half"), gen * 0.5f);
