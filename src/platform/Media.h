@@ -43,4 +43,10 @@ bool readFile(const std::string& path, Bytes& out, std::string& error);
 bool readPngPixels(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
                    std::string& error);
 
+// A video as the content store holds it: the file's bytes, never played by the game.
+struct VideoClip {
+    std::string name;
+    std::shared_ptr<const Bytes> bytes;
+};
+
 }  // namespace pelora

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Script.h"
+#include "platform/ads/AdSimulation.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -205,12 +206,15 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
 
     std::unique_ptr<Backend> backend;
     HeadlessBackend* headless = nullptr;
+    SdlBackend* window = nullptr;
     if (opt.headless) {
         auto h = std::make_unique<HeadlessBackend>();
         headless = h.get();
         backend = std::move(h);
     } else {
-        backend = SdlBackend::create(opt.windowW, opt.windowH, opt.fullscreen, error);
+        auto sdl = SdlBackend::create(opt.windowW, opt.windowH, opt.fullscreen, error);
+        window = sdl.get();
+        backend = std::move(sdl);
         if (!backend) {
             std::fprintf(stderr,
                          "pelora: no display to open the game window on (%s).\n"
@@ -239,7 +243,23 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     es.resourceDir = dataRoot() + "/resources";
     es.buildList = readBuildList(es.sceneDir);
     Engine engine(es, *backend, store, system);
+    // Sounds end on the engine's clock, so a clip's length means the same headless and in the window.
     if (headless) headless->setAudioClock([&engine] { return engine.time().unscaledTime; });
+    if (window) window->setAudioClock([&engine] { return engine.time().unscaledTime; });
+
+    // ---- the simulated ad networks: --ads, then the settings file PELORA_AD_SETTINGS names ----
+    ads::AdSettings adSettings;
+    if (!ads::AdSettings::forMode(opt.ads, backend->hasWindow(), adSettings, error)) {
+        std::fprintf(stderr, "pelora: %s\n", error.c_str());
+        return 2;
+    }
+    if (std::string file = envOr("PELORA_AD_SETTINGS", ""); !file.empty() &&
+                                                            !adSettings.readFile(file, backend->hasWindow(), error)) {
+        std::fprintf(stderr, "pelora: PELORA_AD_SETTINGS: %s\n", error.c_str());
+        return 1;
+    }
+    ads::AdSimulation adNetworks(engine, adSettings);  // after the engine: it goes first
+    // ---- end of the ad networks ----
     Log(std::string("pelora: language ") + languageName(os.language) + ", platform " + platformName(os.platform) +
         ", data folder " + dataDir);
 

@@ -167,13 +167,18 @@ TEST(HeadlessScreenshot, TextIsLaidOutInsideItsRectangle) {
         // where the ink must be, as fractions of the rectangle's width and height
         float minX, maxX, minY, maxY;
         int minLines;
+        float firstLineMaxX = 1;
     } cases[] = {
         {"upper left", "Hello", TextAnchor::UpperLeft, true, 0, 0.5f, 0.4f, 1, 1},
         {"middle centre", "Hello", TextAnchor::MiddleCenter, true, 0.2f, 0.8f, 0.2f, 0.8f, 1},
         {"lower right", "Hello", TextAnchor::LowerRight, true, 0.5f, 1, 0, 0.6f, 1},
         {"Japanese, English and Arabic", "日本語 and عربي", TextAnchor::MiddleCenter, true, 0, 1, 0, 1, 1},
-        {"wrapped at the width", "one two three four five six seven eight nine ten", TextAnchor::UpperLeft, true, 0, 1, 0, 1, 3},
-        {"kanji wrap anywhere", "ひらがなとカタカナと漢字が混ざった長い文章をここで折り返します", TextAnchor::UpperLeft, true, 0, 1, 0, 1, 3},
+        {"wrapped at the width", "one two three four five six seven eight nine ten", TextAnchor::UpperLeft, true,
+         0, 1, 0, 1, 3},
+        {"a word moves down whole", "Hello, this is extraordinary", TextAnchor::UpperLeft, true, 0, 1, 0, 1, 2,
+         0.8f},
+        {"kanji wrap anywhere", "ひらがなとカタカナと漢字が混ざった長い文章をここで折り返します", TextAnchor::UpperLeft,
+         true, 0, 1, 0, 1, 3},
         {"line breaks", "one\ntwo\nthree", TextAnchor::UpperLeft, false, 0, 1, 0, 1, 3},
     };
     const Rect box{100, 500, 400, 400};
@@ -189,6 +194,8 @@ TEST(HeadlessScreenshot, TextIsLaidOutInsideItsRectangle) {
         EXPECT_GE(ink.y, box.y + c.minY * box.h - 1) << c.what;
         EXPECT_LE(ink.y + ink.h, box.y + c.maxY * box.h + 1) << c.what;
         EXPECT_GE(ink.h, (c.minLines - 1) * 40 + 20) << c.what << ": too few lines";
+        Rect firstLine = shot.inked({box.x, box.y + box.h - 50, box.w, 50});
+        EXPECT_LE(firstLine.x + firstLine.w, box.x + c.firstLineMaxX * box.w + 1) << c.what << ": first line";
     }
 }
 

@@ -36,6 +36,29 @@ SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), cha
 
 bool axisAligned(const Affine& xf) { return xf.b == 0 && xf.c == 0 && xf.a > 0 && xf.d > 0; }
 
+// Looked at once, when the picture is decoded: most room pictures have no transparent pixel.
+bool opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_LockSurface(s) != 0) return false;
+    bool all = true;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h && all; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        if (s->format->BytesPerPixel != 4) {
+            all = false;
+            break;
+        }
+        const Uint32* px = reinterpret_cast<const Uint32*>(row);
+        for (int x = 0; x < s->w; ++x)
+            if ((px[x] & mask) != mask) {
+                all = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return all;
+}
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer)
@@ -45,7 +68,14 @@ CanvasRenderer::~CanvasRenderer() {
     forgetTextures();
 }
 
+void CanvasRenderer::dropLayer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerCmds_.clear();
+}
+
 void CanvasRenderer::forgetTextures() {
+    dropLayer();
     for (auto& [bytes, p] : pictures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, t] : texts_)
@@ -54,19 +84,13 @@ void CanvasRenderer::forgetTextures() {
     texts_.clear();
 }
 
-void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
-    box_ = Letterbox::fit(float(outputW), float(outputH));
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH) {
     // What slides in from off the canvas stays hidden behind the bars.
     SDL_Rect canvas{int(std::lround(box_.x)), int(std::lround(box_.y)), int(std::lround(kCanvasWidth * box_.scale)),
                     int(std::lround(kCanvasHeight * box_.scale))};
     SDL_RenderSetClipRect(renderer_, &canvas);
-    for (auto& [key, t] : texts_) t.used = false;
-    for (const DrawCmd& cmd : list) {
+    for (size_t i = from; i < to; ++i) {
+        const DrawCmd& cmd = list[i];
         switch (cmd.kind) {
             case DrawCmd::Kind::Rect: drawRect(cmd); break;
             case DrawCmd::Kind::Picture: drawPicture(cmd); break;
@@ -78,8 +102,57 @@ void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH) {
+    size_t common = 0;
+    while (common < list.size() && common < previous_.size() && list[common] == previous_[common]) ++common;
+    bool stable = common > 0 && common == previousCommon_ && common < list.size();
+    previousCommon_ = common;
+    previous_ = list;
+    if (layer_) {
+        bool same = layerW_ == outputW && layerH_ == outputH && layerCmds_.size() <= list.size() &&
+                    std::equal(layerCmds_.begin(), layerCmds_.end(), list.begin());
+        if (same) return true;
+        dropLayer();
+    }
+    // Only worth it when the same bottom has held for two frames under a changing top.
+    if (!stable || !SDL_RenderTargetSupported(renderer_)) return false;
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW, outputH);
+    if (!layer_) return false;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, layer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawRange(list, 0, common, outputW, outputH);
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerCmds_.assign(list.begin(), list.begin() + long(common));
+    layerW_ = outputW;
+    layerH_ = outputH;
+    return true;
+}
+
+void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
+    ++draws_;
+    box_ = Letterbox::fit(float(outputW), float(outputH));
+    bool layered = updateLayer(list, outputW, outputH);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (layered) {
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH);
+    // Texts not shown for a couple of seconds go (those inside the layer are kept by it).
+    constexpr long long kKeepDraws = 48;
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.used) {
+        if (draws_ - it->second.lastUsed <= kKeepDraws) {
             ++it;
             continue;
         }
@@ -128,7 +201,12 @@ CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
     Picture p;
     p.png = sprite.png;
     SDL_RWops* rw = sprite.png->empty() ? nullptr : SDL_RWFromConstMem(sprite.png->data(), int(sprite.png->size()));
-    p.texture = rw ? IMG_LoadTexture_RW(renderer_, rw, 1) : nullptr;
+    SDL_Surface* pixels = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (pixels) {
+        p.opaque = opaque(pixels);
+        p.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        SDL_FreeSurface(pixels);
+    }
     if (p.texture) {
         SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
@@ -169,6 +247,8 @@ void CanvasRenderer::drawPicture(const DrawCmd& cmd) {
         u1 = clamp01(float(s.sliceX + s.width) / float(p->width));
         v1 = clamp01(float(s.sliceY + s.height) / float(p->height));
     }
+    // An opaque picture drawn at full opacity needs no blending, which costs on software GL.
+    SDL_SetTextureBlendMode(p->texture, p->opaque && cmd.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     quad(p->texture, cmd.xf, r, cmd.color, u0, v0, u1, v1);
 }
 
@@ -179,6 +259,9 @@ void CanvasRenderer::drawText(const DrawCmd& cmd) {
     if (det < 1e-8f || box_.scale <= 0) return;
     // Rasterized at the size it covers on the output, so it stays crisp at any window size.
     float s = box_.scale * std::sqrt(det);
+    // A text blown up by a tween is magnified beyond this size rather than rasterized larger.
+    constexpr float kLargestPixelSize = 512;
+    if (cmd.fontSize * s > kLargestPixelSize) s = kLargestPixelSize / cmd.fontSize;
     int index = int(cmd.alignment);
     TextLayout layout;
     layout.text = cmd.text;
@@ -206,7 +289,7 @@ void CanvasRenderer::drawText(const DrawCmd& cmd) {
         }
         it = texts_.emplace(std::move(key), t).first;
     }
-    it->second.used = true;
+    it->second.lastUsed = draws_;
     const TextPicture& t = it->second;
     if (!t.texture) return;
     float w = float(t.width) / s, h = float(t.height) / s;
@@ -232,7 +315,8 @@ void CanvasRenderer::releaseUnused(const DrawList& inUse) {
 }
 
 size_t CanvasRenderer::decodedTextures() const {
-    return size_t(std::count_if(pictures_.begin(), pictures_.end(), [](auto& e) { return e.second.texture != nullptr; }));
+    auto decoded = [](auto& entry) { return entry.second.texture != nullptr; };
+    return size_t(std::count_if(pictures_.begin(), pictures_.end(), decoded));
 }
 
 bool CanvasRenderer::savePng(int outputW, int outputH, const std::string& path, std::string& error) {

@@ -49,17 +49,21 @@ private:
         std::shared_ptr<const Bytes> png;  // held so that its address cannot name another picture
         SDL_Texture* texture = nullptr;    // null: the bytes did not decode (logged once)
         int width = 0, height = 0;
+        bool opaque = false;  // no pixel lets the background through: drawn without blending
     };
     struct TextPicture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        bool used = false;
+        long long lastUsed = 0;  // the draw that last showed it
     };
     void drawRect(const DrawCmd& cmd);
     void drawPicture(const DrawCmd& cmd);
     void drawText(const DrawCmd& cmd);
     void drawCover(const DrawCmd& cmd, int outputW, int outputH);
     Picture* picture(const Sprite& sprite);
+    void drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH);
+    bool updateLayer(const DrawList& list, int outputW, int outputH);
+    void dropLayer();
     void quad(SDL_Texture* texture, const Affine& xf, Rect r, Color c, float u0, float v0, float u1, float v1,
               bool snap = false);
 
@@ -68,6 +72,14 @@ private:
     std::unordered_map<const Bytes*, Picture> pictures_;
     std::unordered_map<std::string, TextPicture> texts_;
     std::unique_ptr<TextRenderer> text_;
+    long long draws_ = 0;
+    // What stays the same under a moving top: the unchanged first commands of the list, drawn
+    // once into a texture and copied in one go while only the commands above them change.
+    DrawList previous_;
+    size_t previousCommon_ = 0;
+    SDL_Texture* layer_ = nullptr;
+    DrawList layerCmds_;
+    int layerW_ = 0, layerH_ = 0;
 };
 
 }  // namespace pelora

@@ -11,6 +11,10 @@
 namespace pelora {
 
 MixerAudio::MixerAudio() {
+    // Real time until the program hands over the engine's clock, so that recorded clips still end.
+    recorder_.setClock([start = SDL_GetPerformanceCounter(), hz = double(SDL_GetPerformanceFrequency())] {
+        return double(SDL_GetPerformanceCounter() - start) / hz;
+    });
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
@@ -71,10 +75,10 @@ Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
     const Bytes* key = clip.mp3.get();
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
     Chunk c{clip.mp3, nullptr};
-    if (!clip.mp3->empty())
-        if (SDL_RWops* rw = SDL_RWFromConstMem(clip.mp3->data(), int(clip.mp3->size()))) c.chunk = Mix_LoadWAV_RW(rw, 1);
+    SDL_RWops* rw = clip.mp3->empty() ? nullptr : SDL_RWFromConstMem(clip.mp3->data(), int(clip.mp3->size()));
+    if (rw) c.chunk = Mix_LoadWAV_RW(rw, 1);
     if (!c.chunk)
-        LogError("audio: clip '" + clip.name + "' cannot be decoded: " + (clip.mp3->empty() ? "no bytes" : Mix_GetError()));
+        LogError("audio: clip '" + clip.name + "' cannot be decoded: " + (rw ? Mix_GetError() : "no bytes"));
     return chunks_.emplace(key, std::move(c)).first->second.chunk;
 }
 
@@ -83,9 +87,12 @@ static int mixerVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0
 void MixerAudio::play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
     recorder_.play(channel, clip, loop, volume);
     int m = mixerChannel(channel);
-    if (m < 0 || !clip || !clip->mp3) return;
-    Mix_Chunk* chunk = chunkFor(*clip);
-    if (!chunk) return;
+    if (m < 0) return;
+    Mix_Chunk* chunk = clip && clip->mp3 ? chunkFor(*clip) : nullptr;
+    if (!chunk) {
+        Mix_HaltChannel(m);  // whatever played before is replaced, by silence this time
+        return;
+    }
     Mix_Volume(m, mixerVolume(volume));
     if (Mix_PlayChannel(m, chunk, loop ? -1 : 0) < 0)
         LogWarning("audio: cannot play '" + clip->name + "': " + Mix_GetError());

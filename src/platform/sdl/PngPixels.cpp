@@ -25,8 +25,9 @@ bool readPngPixels(const std::string& path, int& width, int& height, std::vector
     size_t row = size_t(width) * 4;
     rgba.resize(row * size_t(height));
     SDL_LockSurface(converted);
+    const auto* pixels = static_cast<const std::uint8_t*>(converted->pixels);
     for (int y = 0; y < height; ++y)
-        std::memcpy(rgba.data() + row * size_t(y), static_cast<const std::uint8_t*>(converted->pixels) + size_t(y) * size_t(converted->pitch), row);
+        std::memcpy(rgba.data() + row * size_t(y), pixels + size_t(y) * size_t(converted->pitch), row);
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
     return true;

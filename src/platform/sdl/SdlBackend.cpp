@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/sdl/CanvasRenderer.h"
@@ -13,6 +14,17 @@ namespace pelora {
 std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fullscreen, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: cannot start SDL video (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // With nothing to show a window on, SDL settles for a driver that draws nowhere; that is no
+    // display either, unless someone asked for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool nowhere = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (SDL_GetNumVideoDisplays() < 1 || (nowhere && !(asked && SDL_strcasecmp(asked, driver) == 0))) {
+        error = std::string("no display: SDL found no screen to open a window on (video driver '") +
+                (driver ? driver : "none") + "'); run it on a desktop, under Xvfb, or with --headless";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());

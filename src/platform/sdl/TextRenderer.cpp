@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -75,7 +76,8 @@ bool isCjk(char32_t c) {
 // Japanese line-breaking rules: closing marks and small kana never start a line, opening
 // brackets never end one.
 bool noBreakBefore(char32_t c) {
-    static const std::u32string set = U"、。，．・：；？！ー…‥）」』】〕〉》〙〗｝］’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々゛゜,.!?:;)]}";
+    static const std::u32string set =
+        U"、。，．・：；？！ー…‥）」』】〕〉》〙〗｝］’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々゛゜,.!?:;)]}";
     return set.find(c) != std::u32string::npos;
 }
 bool noBreakAfter(char32_t c) {
@@ -115,15 +117,15 @@ bool familyIs(FcPattern* match, const char* family) {
 }
 
 // fontconfig always answers with something; only a face of the asked family counts.
-bool findFace(const char* family, bool bold, FaceFile& out) {
+bool findFace(FcConfig* config, const char* family, bool bold, FaceFile& out) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return false;
     bool found = false;
@@ -168,7 +170,9 @@ struct TextRenderer::Faces {
         if (ttf) TTF_Quit();
     }
     // Without the primary family the fallback stands in for it.
-    Face* primary(bool bold) { return face[0][bold].font ? &face[0][bold] : face[1][bold].font ? &face[1][bold] : nullptr; }
+    Face* primary(bool bold) {
+        return face[0][bold].font ? &face[0][bold] : face[1][bold].font ? &face[1][bold] : nullptr;
+    }
     Face* fallback(bool bold) { return face[0][bold].font && face[1][bold].font ? &face[1][bold] : nullptr; }
 };
 
@@ -192,10 +196,13 @@ bool TextRenderer::ready() {
     faces->ttf = true;
     const char* families[2] = {kPrimaryFamily, kFallbackFamily};
     std::string found;
+    // A configuration of our own, let go once the faces are known: fontconfig's global one
+    // lives until exit and shows up as a leak in the sanitizer build.
+    FcConfig* config = FcInitLoadConfigAndFonts();
     for (int fam = 0; fam < 2; ++fam) {
         for (int bold = 0; bold < 2; ++bold) {
             FaceFile file;
-            if (!findFace(families[fam], bold, file)) continue;
+            if (!findFace(config, families[fam], bold, file)) continue;
             // The size is set before each use; this one only opens the face.
             TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 16, file.index);
             if (!font) {
@@ -206,6 +213,7 @@ bool TextRenderer::ready() {
             if (!bold) found += std::string(found.empty() ? "" : ", ") + families[fam] + " (" + file.path + ")";
         }
     }
+    if (config) FcConfigDestroy(config);
     if (!faces->primary(false)) {
         LogError(std::string("text: no font found through fontconfig (looked for '") + kPrimaryFamily + "' and '" +
                  kFallbackFamily + "'); text is not drawn");
@@ -263,7 +271,9 @@ public:
         for (size_t i = 0; i < n; ++i) {
             char32_t c = text[from + i];
             int d = dir[i];
-            if (d == 2) d = (isMark(c) && before[i] >= 0) ? before[i] : (before[i] == after[i] && before[i] >= 0) ? before[i] : base;
+            // A mark goes with its base; other neutrals take the direction they sit in, if any.
+            if (d == 2 && before[i] >= 0 && (isMark(c) || before[i] == after[i])) d = before[i];
+            else if (d == 2) d = base;
             int level = d == 1 ? 1 : (base == 1 ? 2 : 0);
             TTF_Font* font = fontFor(c, previous);
             previous = font;
@@ -376,11 +386,13 @@ void wrapParagraph(const LineShaper& shaper, const std::u32string& text, size_t 
 SDL_Surface* TextRenderer::render(const TextLayout& layout) {
     if (layout.text.empty() || layout.pixelSize <= 0 || !ready()) return nullptr;
     Faces& f = *faces_;
-    Face* faces[2] = {f.primary(layout.bold), f.fallback(layout.bold)};
+    bool boldFace = layout.bold && f.primary(true);
+    Face* faces[2] = {f.primary(boldFace), f.fallback(boldFace)};
     for (Face* face : faces) {
         if (!face) continue;
         TTF_SetFontSize(face->font, layout.pixelSize);
-        TTF_SetFontStyle(face->font, layout.bold && face->syntheticBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        bool embolden = layout.bold && (!boldFace || face->syntheticBold);
+        TTF_SetFontStyle(face->font, embolden ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     }
     TTF_Font* primary = faces[0]->font;
     TTF_Font* fallback = faces[1] ? faces[1]->font : nullptr;
