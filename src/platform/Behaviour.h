@@ -283,35 +283,45 @@ template <class T> class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    ClassBuilder& op(const std::string& n, void (T::*m)()) {
+    // Operations of T or of one of its bases: none, int, float, string or object argument.
+    template <class B> ClassBuilder& op(const std::string& n, void (B::*m)()) {
+        static_assert(std::is_base_of_v<B, T>);
         info_.ops[n] = {ArgKind::None, [m](Behaviour& b, const Arg&) { (static_cast<T&>(b).*m)(); }};
         return *this;
     }
-    ClassBuilder& op(const std::string& n, void (T::*m)(int)) {
+    template <class B> ClassBuilder& op(const std::string& n, void (B::*m)(int)) {
+        static_assert(std::is_base_of_v<B, T>);
         info_.ops[n] = {ArgKind::Int, [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<int>(a)); }};
         return *this;
     }
-    ClassBuilder& op(const std::string& n, void (T::*m)(float)) {
+    template <class B> ClassBuilder& op(const std::string& n, void (B::*m)(float)) {
+        static_assert(std::is_base_of_v<B, T>);
         info_.ops[n] = {ArgKind::Float, [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<float>(a)); }};
         return *this;
     }
-    ClassBuilder& op(const std::string& n, void (T::*m)(const std::string&)) {
+    template <class B> ClassBuilder& op(const std::string& n, void (B::*m)(const std::string&)) {
+        static_assert(std::is_base_of_v<B, T>);
         info_.ops[n] = {ArgKind::String,
                         [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<std::string>(a)); }};
         return *this;
     }
-    ClassBuilder& op(const std::string& n, void (T::*m)(GameObject*)) {
+    template <class B> ClassBuilder& op(const std::string& n, void (B::*m)(GameObject*)) {
+        static_assert(std::is_base_of_v<B, T>);
         info_.ops[n] = {ArgKind::Object,
                         [m](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*m)(std::get<GameObject*>(a)); }};
         return *this;
     }
-    template <class F> ClassBuilder& field(const std::string& n, F T::*member) {
+    // A field of T or of one of its bases.
+    template <class F, class B> ClassBuilder& field(const std::string& n, F B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "the field must belong to the class or a base");
         Field f;
         f.type = FieldCodec<F>::type;
         f.set = [member](Behaviour& b, const Json& j, FieldContext& ctx, std::string& e) {
-            return FieldCodec<F>::set(static_cast<T&>(b).*member, j, ctx, e);
+            return FieldCodec<F>::set(static_cast<B&>(static_cast<T&>(b)).*member, j, ctx, e);
         };
-        f.get = [member](const Behaviour& b) { return FieldCodec<F>::get(static_cast<const T&>(b).*member); };
+        f.get = [member](const Behaviour& b) {
+            return FieldCodec<F>::get(static_cast<const B&>(static_cast<const T&>(b)).*member);
+        };
         info_.fields[n] = std::move(f);
         return *this;
     }
