@@ -49,6 +49,7 @@ Engine::~Engine() {
     };
     teardown(scene_.get());
     teardown(persistent_.get());
+    destroyQueue_.clear();
     tweens_.killAll();
     invokes_.clear();
     scene_.reset();
@@ -119,6 +120,9 @@ void Engine::buildScene(const std::string& path, const std::string& name) {
             destroyTree(*r);
         }
         std::erase(live_, nullptr);
+        // Destroy calls made while the scene went down name objects that go with it anyway.
+        Scene* old = scene_.get();
+        std::erase_if(destroyQueue_, [old](GameObject* o) { return o->scene() == old; });
         scene_.reset();
     }
     pressed_ = dragging_ = nullptr;
