@@ -38,7 +38,6 @@ pelora_quietly() {
 
 pelora_configure() {
     pelora_configured && return 0
-    mkdir -p "$PELORA_BUILD"
     local cache="$PELORA_BUILD/CMakeCache.txt"
     # CMake refuses a cache written for another source folder; a moved checkout starts afresh.
     if [[ -f "$cache" ]] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$PELORA_ROOT" "$cache"; then
@@ -55,23 +54,26 @@ pelora_build() {
     local -a targets=()
     local t
     for t in "$@"; do targets+=(--target "$t"); done
-    # ./run and ./test may start at the same time; two ninjas in one build directory trip over
-    # each other's logs, so the second waits for the first.
     pelora_quietly "building ${*:-all targets}" build \
-        flock "$PELORA_BUILD/.build.lock" \
         cmake --build "$PELORA_BUILD" "${targets[@]}" -j "$PELORA_JOBS"
 }
 
 # The content pack the game loads by default (pictures, sounds, hint tables as bundles).
-# Its builder is not part of the tree yet; this is where ./run and ./test will build it.
 pelora_build_content() {
-    :
+    bash "$PELORA_ROOT/scripts/content.sh"
 }
 
 # Everything both commands need before they start a program.
 pelora_prepare() {
     pelora_deps
-    pelora_configure
-    pelora_build "$@"
-    pelora_build_content
+    mkdir -p "$PELORA_BUILD"
+    # ./run and ./test may start at the same time; two CMakes or ninjas in one build directory
+    # trip over each other, so the second waits for the first. The lock's descriptor is closed
+    # again before the game starts.
+    (
+        flock 9
+        pelora_configure
+        pelora_build "$@"
+        pelora_build_content
+    ) 9>"$PELORA_BUILD/.lock"
 }

@@ -15,7 +15,9 @@ PELORA_PACKAGES=(
     # the content pipeline: downloads, bundles, the builder's pictures and sounds
     libcurl4-openssl-dev libzip-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
     # tests and benchmarks: window tests under Xvfb, a real HTTP server on loopback
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nginx-light
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nginx-light zip
+    # fuzz targets: clang's libFuzzer
+    clang libclang-rt-14-dev
 )
 
 # Prints the packages of the list that are not installed, one a line.

@@ -287,8 +287,11 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
         if (runner) {
             auto state = runner->tick();
             if (state == ScriptRunner::State::Failed) {
-                std::fprintf(stderr, "%s\n", runner->failure().c_str());
+                // Once on stderr, and in the log file for later.
+                setLogToStderr(false);
                 LogError(runner->failure());
+                setLogToStderr(true);
+                std::fprintf(stderr, "%s\n", runner->failure().c_str());
                 status = 1;
                 break;
             }
