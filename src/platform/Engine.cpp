@@ -142,20 +142,9 @@ void Engine::buildScene(const std::string& path, const std::string& name) {
     for (GameObject* o : keep) walk(*o);
     for (GameObject* o : order)
         for (auto& b : o->behaviours()) live_.push_back(b.get());
-    for (GameObject* o : order) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& b : o->behaviours()) {
-            if (!b->awoken_) {
-                b->awoken_ = true;
-                b->Awake();
-            }
-            if (b->enabled_ && !b->enabledCalled_) {
-                b->enabledCalled_ = true;
-                b->OnEnable();
-            }
-            if (!b->started_) pendingStart_.push_back(b.get());
-        }
-    }
+    for (GameObject* o : order)
+        if (o->activeInHierarchy())
+            for (auto& b : o->behaviours()) wake(*b);
     Log("scene " + scene_->name() + " loaded (" + std::to_string(scene_->objectCount()) + " objects)");
 }
 
@@ -268,31 +257,26 @@ void Engine::attach(Behaviour& b) {
     // Behaviours of a scene being built join when the scene does.
     if (!s || (s != scene_.get() && s != persistent_.get())) return;
     live_.push_back(&b);
-    if (o.activeInHierarchy()) {
+    if (o.activeInHierarchy()) wake(b);
+}
+
+// Awake once, OnEnable when enabled, Start before its first update.
+void Engine::wake(Behaviour& b) {
+    if (!b.awoken_) {
         b.awoken_ = true;
         b.Awake();
-        if (b.enabled_) {
-            b.enabledCalled_ = true;
-            b.OnEnable();
-        }
-        pendingStart_.push_back(&b);
     }
+    if (b.enabled_ && !b.enabledCalled_) {
+        b.enabledCalled_ = true;
+        b.OnEnable();
+    }
+    if (!b.started_ && std::find(pendingStart_.begin(), pendingStart_.end(), &b) == pendingStart_.end())
+        pendingStart_.push_back(&b);
 }
 
 void Engine::enableTree(GameObject& o) {
     if (!o.activeSelf()) return;
-    for (auto& b : o.behaviours()) {
-        if (!b->awoken_) {
-            b->awoken_ = true;
-            b->Awake();
-        }
-        if (b->enabled_ && !b->enabledCalled_) {
-            b->enabledCalled_ = true;
-            b->OnEnable();
-        }
-        if (!b->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), b.get()) == pendingStart_.end())
-            pendingStart_.push_back(b.get());
-    }
+    for (auto& b : o.behaviours()) wake(*b);
     for (size_t i = 0; i < o.children().size(); ++i) enableTree(*o.children()[i]);
 }
 

@@ -158,6 +158,7 @@ private:
     void runDestroys();
     void switchScene();
     void buildScene(const std::string& path, const std::string& name);
+    void wake(Behaviour& b);
     void enableTree(GameObject& o);
     void disableTree(GameObject& o);
     void destroyTree(GameObject& o);
