@@ -1,0 +1,452 @@
+#include "content/StartAssetBundleManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "platform/Download.h"
+#include "platform/Engine.h"
+#include "platform/Instance.h"
+#include "platform/Log.h"
+
+namespace pelora {
+
+namespace {
+
+// The game lower-cases with the fixed culture "en-US" in some lookups and with the device's
+// culture in others. Our names are ASCII (the builder makes them so), and for ASCII both are
+// the same plain A-Z to a-z, which is also how the bundle lists its paths.
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+std::string stemOf(const std::string& fileName) { return fileName.substr(0, fileName.rfind('.')); }
+
+// Sits on the object of the loading label or bar. The manager outlives the loading scene; when
+// the label's object goes with its scene, this tells the manager so it never writes into it.
+class ViewWatch : public Behaviour {
+    PELORA_BEHAVIOUR(ViewWatch)
+public:
+    std::weak_ptr<StartAssetBundleManager*> manager;
+    const void* part = nullptr;
+    ~ViewWatch() override { tell(); }
+    void OnDestroy() override { tell(); }
+
+private:
+    void tell() {
+        if (auto m = manager.lock(); m && *m) (*m)->forgetView(part);
+        manager.reset();
+    }
+};
+void ViewWatch::describe(ClassBuilder<ViewWatch>&) {}
+
+GameObject* ownerOf(const std::vector<std::unique_ptr<GameObject>>& objects, const void* part) {
+    for (const auto& o : objects) {
+        if (o->text() == part || o->slider() == part) return o.get();
+        if (GameObject* found = ownerOf(o->children(), part)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+StartAssetBundleManager* StartAssetBundleManager::remembered_ = nullptr;
+
+StartAssetBundleManager::StartAssetBundleManager()
+    : self_(std::make_shared<StartAssetBundleManager*>(this)) {}
+
+StartAssetBundleManager::~StartAssetBundleManager() {
+    *self_ = nullptr;
+    if (remembered_ == this) remembered_ = nullptr;
+}
+
+void StartAssetBundleManager::describe(ClassBuilder<StartAssetBundleManager>& c) {
+    c.field("baseContentUrl", &StartAssetBundleManager::baseContentUrl)
+        .field("ProJectName", &StartAssetBundleManager::ProJectName)
+        .field("isCSVLoad", &StartAssetBundleManager::isCSVLoad)
+        .field("isMovieLoad", &StartAssetBundleManager::isMovieLoad)
+        .field("loadingText", &StartAssetBundleManager::loadingText)
+        .field("slider", &StartAssetBundleManager::slider)
+        .field("targetPath", &StartAssetBundleManager::targetPath)
+        .field("bundleUrl", &StartAssetBundleManager::bundleUrl)
+        .field("isSpriteLoad", &StartAssetBundleManager::isSpriteLoad)
+        .field("isSoundLoad", &StartAssetBundleManager::isSoundLoad)
+        .field("isMovieLoaded", &StartAssetBundleManager::isMovieLoaded)
+        .op("UnloadAssetBundle", &StartAssetBundleManager::UnloadAssetBundle);
+}
+PELORA_REGISTER(StartAssetBundleManager);
+
+StartAssetBundleManager* StartAssetBundleManager::Instance() {
+    return findInstance(remembered_, "AssetBundleManager Instance Error");
+}
+
+// ---- lifecycle ----
+
+void StartAssetBundleManager::Start() {
+    StartAssetBundleManager* other = remembered_;
+    if (other && other != this && engine().alive(other) && !other->gameObject().destroyed) {
+        // The loading scene brings a manager each time it is entered; the first one keeps the
+        // content, and the newcomer's label and bar are the ones on screen now.
+        Log("StartAssetBundleManager: a manager already holds the content; this copy hands over its label and "
+            "bar and goes");
+        if (loadingText) other->loadingText = loadingText;
+        if (slider) other->slider = slider;
+        other->watchViews();
+        engine().Destroy(&gameObject());
+        return;
+    }
+    remembered_ = this;
+    engine().DontDestroyOnLoad(gameObject());
+    if (baseContentUrl.empty() || baseContentUrl.back() != '/')
+        LogWarning("StartAssetBundleManager: the base content URL '" + baseContentUrl +
+                   "' does not end with '/'; the project name is appended to it as it is");
+    targetPath = baseContentUrl;
+    bundleUrl = targetPath + "/Android";
+    watchViews();
+}
+
+void StartAssetBundleManager::OnDestroy() {
+    if (remembered_ == this) remembered_ = nullptr;
+}
+
+void StartAssetBundleManager::watchViews() {
+    for (const void* part : {static_cast<const void*>(loadingText), static_cast<const void*>(slider)}) {
+        if (!part) continue;
+        GameObject* owner = nullptr;
+        if (Scene* s = engine().activeScene()) owner = ownerOf(s->roots(), part);
+        if (!owner) owner = ownerOf(engine().persistentScene().roots(), part);
+        if (!owner) continue;
+        auto& watch = owner->AddComponent<ViewWatch>();
+        watch.manager = self_;
+        watch.part = part;
+    }
+}
+
+void StartAssetBundleManager::forgetView(const void* part) {
+    if (part == loadingText) loadingText = nullptr;
+    if (part == slider) slider = nullptr;
+}
+
+void StartAssetBundleManager::showText(const std::string& text) {
+    if (loadingText) loadingText->text = text;
+}
+
+void StartAssetBundleManager::showProgress(float value) {
+    if (slider) slider->setValue(std::clamp(value, 0.0f, 1.0f));
+}
+
+CacheIdentity StartAssetBundleManager::getCasheDate(const std::string& word) const {
+    return {ProJectName, hash128(word)};
+}
+
+// ---- the download run ----
+
+Routine StartAssetBundleManager::LoadData() {
+    // The run belongs to the manager, not to whoever waits for it: if the manager is unloaded
+    // half way, the run stops with it and the waiter simply sees it finished.
+    co_await StartCoroutine(LoadSpriteData());
+}
+
+Routine StartAssetBundleManager::LoadSpriteData() {
+    if (runStarted_) {
+        // Decided: the content stays for the process, so a second visit to the loading scene
+        // keeps the tables and the flags instead of fetching again (and the content root is
+        // not extended a second time).
+        Log("StartAssetBundleManager: the content of " + targetPath +
+            " is already loaded; this download run is skipped");
+        if (running_) co_await WaitUntil{[this] { return !running_; }};
+        showProgress(1);
+        co_return;
+    }
+    runStarted_ = true;
+    running_ = true;
+
+    targetPath = targetPath + ProJectName;
+    bundleUrl = targetPath + "/Android";
+    const std::string url = bundleUrl + "/spritebundle.bundle";
+    Log("load date:" + url);
+    auto request = BundleRequest::withCache(url, BundleCache(engine().os().cachePath()), getCasheDate("sprite"));
+    showText("Image data is being developed...");
+    request->send();
+    showProgress(0);
+    co_await WaitUntil{[&] { return followRequest(*request); }};
+    if (request->isHttpError()) Log("uwr.isHttpError:" + url);
+    if (request->isNetworkError()) Log("uwr.isNetworkError:" + url);
+    showProgress(1);
+    if (!request->ok()) {
+        LogError("hoge: net error" + request->error());
+    } else {
+        if (request->fromCache()) Log(url + ": taken from the device cache");
+        isSpriteLoad = true;
+        myLoadedAssetBundle = request->takeBundle();
+        fillPictures(*myLoadedAssetBundle);
+    }
+    request.reset();
+
+    co_await LoadSoundData();
+    running_ = false;
+}
+
+Routine StartAssetBundleManager::LoadSoundData() {
+    const std::string url = bundleUrl + "/soundbundle.bundle";
+    auto request = BundleRequest::withCache(url, BundleCache(engine().os().cachePath()), getCasheDate("SoundBundle"));
+    showText("Sound data is being developed...");
+    request->send();
+    showProgress(0);
+    co_await WaitUntil{[&] { return followRequest(*request); }};
+    showProgress(1);
+    if (!request->ok()) {
+        LogError(request->error());
+    } else {
+        if (request->fromCache()) Log(url + ": taken from the device cache");
+        isSoundLoad = true;
+        myLoadedSoundAssetBundle = request->takeBundle();
+        fillSounds(*myLoadedSoundAssetBundle);
+    }
+    request.reset();
+
+    if (isCSVLoad) co_await LoadCsvBundleData();
+    if (isMovieLoad) co_await LoadAndroidMovieData();
+}
+
+Routine StartAssetBundleManager::LoadCsvBundleData() {
+    const std::string url = bundleUrl + "/csvbundle.bundle";
+    Log("Loading CSV Bundle: " + url);
+    auto request = BundleRequest::withoutCache(url);
+    request->send();
+    co_await WaitUntil{[&] { return request->poll(); }};
+    if (!request->ok()) {
+        LogError(request->error());
+        co_return;
+    }
+    myLoadedCsvAssetBundle = request->takeBundle();
+    fillTables(*myLoadedCsvAssetBundle);
+}
+
+Routine StartAssetBundleManager::LoadAndroidMovieData() {
+    const std::string url = bundleUrl + "/moviebundle.bundle";
+    const std::string& data = engine().os().persistentDataPath();
+    if (data.empty()) {
+        LogError("StartAssetBundleManager: no data folder to keep the videos in; " + url + " is not fetched");
+        co_return;
+    }
+    const std::string file = data + "/movie";
+    Download::Options o;
+    o.toFile = file + ".part";
+    showProgress(0);
+    auto download = std::make_unique<Download>(url, o);
+    co_await WaitUntil{[&] { return download->poll(); }};
+    showProgress(1);
+    if (!download->ok()) {
+        LogError(download->error());
+        co_return;
+    }
+    // Written beside and renamed, so an earlier video file is replaced whole or not at all.
+    std::error_code ec;
+    std::filesystem::rename(o.toFile, file, ec);
+    if (ec) {
+        LogError("StartAssetBundleManager: cannot write " + file + ": " + ec.message());
+        std::filesystem::remove(o.toFile, ec);
+        co_return;
+    }
+    std::string why;
+    myLoadedMovieAssetBundle = Bundle::open(file, why);
+    if (!myLoadedMovieAssetBundle) {
+        LogError("StartAssetBundleManager: " + url + " is not a usable bundle: " + why);
+        co_return;
+    }
+    isMovieLoaded = true;
+    fillVideos(*myLoadedMovieAssetBundle);
+}
+
+bool StartAssetBundleManager::followRequest(BundleRequest& request) {
+    const bool done = request.poll();
+    // The bar fills at nine tenths of the download, as the game has always shown it.
+    if (!done) showProgress(request.progress() / 0.9f);
+    return done;
+}
+
+// ---- filling the tables ----
+
+namespace {
+
+// The first entry of a file name wins; a second one is named in the log with the first.
+bool duplicate(std::unordered_map<std::string, std::string>& firstPath, const std::string& key,
+               const std::string& path, const char* what) {
+    auto it = firstPath.find(key);
+    if (it == firstPath.end()) return false;
+    LogWarning(std::string("StartAssetBundleManager: two ") + what + " named " + key + ": " + it->second + " and " +
+               path + "; keeping " + it->second);
+    return true;
+}
+
+std::shared_ptr<const Bytes> readEntry(const Bundle& bundle, const std::string& path) {
+    auto bytes = std::make_shared<Bytes>();
+    std::string why;
+    if (!bundle.read(path, *bytes, why)) {
+        LogError("StartAssetBundleManager: cannot load " + path + ": " + why);
+        return nullptr;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void StartAssetBundleManager::fillPictures(Bundle& bundle) {
+    std::unordered_map<std::string, std::string> firstPath;
+    for (const std::string& path : bundle.paths()) {
+        roomList.push_back(path);
+        const std::string name = fileNameOf(path);
+        if (name.find(".png", 1) == std::string::npos) continue;  // after its first character
+        Log("AssetNames: " + path);
+        if (duplicate(firstPath, name, path, "pictures")) continue;
+        auto bytes = readEntry(bundle, path);
+        if (!bytes) continue;
+        // The PNG bytes are shared, not decoded: a picture costs its file size until drawn.
+        std::string why;
+        auto sprite = Sprite::fromPng(stemOf(name), std::move(bytes), why);
+        if (!sprite) {
+            LogError("StartAssetBundleManager: " + path + " is left out: " + why);
+            continue;
+        }
+        roomSpriteList.emplace(name, std::move(sprite));
+        firstPath.emplace(name, path);
+    }
+}
+
+void StartAssetBundleManager::fillSounds(Bundle& bundle) {
+    std::unordered_map<std::string, std::string> firstPath;
+    for (const std::string& path : bundle.paths()) {
+        soundList.push_back(path);
+        const std::string name = fileNameOf(path);
+        if (duplicate(firstPath, name, path, "sounds")) continue;
+        auto bytes = readEntry(bundle, path);
+        if (!bytes) continue;
+        soundAudioList.emplace(name, AudioClip::fromMp3(stemOf(name), std::move(bytes)));
+        firstPath.emplace(name, path);
+    }
+}
+
+void StartAssetBundleManager::fillTables(Bundle& bundle) {
+    std::unordered_map<std::string, std::string> firstPath;
+    for (const std::string& path : bundle.paths()) {
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".csv") != 0) continue;
+        Log("CSV file found: " + path);
+        const std::string name = fileNameOf(path);
+        Log("CSV file found: " + name);
+        if (duplicate(firstPath, name, path, "hint tables")) continue;
+        auto bytes = readEntry(bundle, path);
+        if (!bytes) continue;
+        std::string text(bytes->begin(), bytes->end());
+        // A text asset reads without its byte-order mark.
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        Log("CSV Content for " + path + ": \n" + text);
+        csvFileList[name] = std::move(text);
+        firstPath.emplace(name, path);
+    }
+}
+
+void StartAssetBundleManager::fillVideos(Bundle& bundle) {
+    std::unordered_map<std::string, std::string> firstPath;
+    for (const std::string& path : bundle.paths()) {
+        movieList.push_back(path);
+        const std::string name = fileNameOf(path);
+        if (duplicate(firstPath, name, path, "videos")) continue;
+        auto bytes = readEntry(bundle, path);
+        if (!bytes) continue;
+        auto clip = std::make_shared<VideoClip>();
+        clip->name = stemOf(name);
+        clip->bytes = std::move(bytes);
+        MovieList00.emplace(name, std::move(clip));
+        firstPath.emplace(name, path);
+    }
+}
+
+// ---- lookups ----
+
+std::string StartAssetBundleManager::keyFor(const std::string& name, const char* extension) const {
+    return lowerAscii(name) + extension;
+}
+
+void StartAssetBundleManager::reportMissing(const char* table, const std::string& name, const std::string& key) {
+    // Decided: a missing name gives nothing; the caller goes on without it and the log says so
+    // once, not on every frame that asks.
+    if (!reportedMissing_.insert(std::string(table) + "/" + key).second) return;
+    LogError(std::string("StartAssetBundleManager: the ") + table + " table has no " + key + " (asked for '" + name +
+             "')");
+}
+
+template <class Table>
+static typename Table::mapped_type lookUp(Table& table, const std::string& key) {
+    auto it = table.find(key);
+    return it == table.end() ? typename Table::mapped_type{} : it->second;
+}
+
+std::shared_ptr<const Sprite> StartAssetBundleManager::GetRoomSprite(const std::string& RoomName) {
+    const std::string key = keyFor(RoomName, ".png");  // en-US lower-casing
+    auto sprite = lookUp(roomSpriteList, key);
+    if (!sprite) reportMissing("picture", RoomName, key);
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> StartAssetBundleManager::GetCreditAudio(const std::string& soundName) {
+    const std::string key = keyFor(soundName, ".png");  // current-culture lower-casing
+    auto sprite = lookUp(roomSpriteList, key);
+    if (!sprite) reportMissing("picture", soundName, key);
+    return sprite;
+}
+
+std::shared_ptr<const AudioClip> StartAssetBundleManager::GetSoundAudio(const std::string& soundName) {
+    const std::string key = keyFor(soundName, ".mp3");  // en-US lower-casing
+    auto clip = lookUp(soundAudioList, key);
+    if (!clip) reportMissing("sound", soundName, key);
+    return clip;
+}
+
+std::string StartAssetBundleManager::GetCsvContent(const std::string& csvFileName) {
+    for (const auto& [key, text] : csvFileList) Log("Key: " + key + ", Value: " + text);
+    const std::string key = keyFor(csvFileName, ".csv");  // en-US lower-casing
+    auto it = csvFileList.find(key);
+    if (it != csvFileList.end()) return it->second;
+    reportMissing("hint", csvFileName, key);
+    return {};
+}
+
+std::shared_ptr<const VideoClip> StartAssetBundleManager::GetMovieFile(const std::string& movieName) {
+    const std::string key = keyFor(movieName, ".mp4");  // current-culture lower-casing
+    auto clip = lookUp(MovieList00, key);
+    if (!clip) reportMissing("video", movieName, key);
+    return clip;
+}
+
+// ---- unloading ----
+
+void StartAssetBundleManager::UnloadAssetBundle() {
+    StopAllCoroutines();
+    Log("unload00");
+    roomList.clear();
+    Log("unload01");
+    roomSpriteList.clear();
+    Log("unload02");
+    if (isSoundLoad) {
+        myLoadedSoundAssetBundle.reset();
+        soundAudioList.clear();
+        soundList.clear();
+    }
+    if (isSpriteLoad) myLoadedAssetBundle.reset();
+    if (isMovieLoaded) {
+        Log("unload myLoadedMovieAssetBundle");
+        myLoadedMovieAssetBundle.reset();
+        MovieList00.clear();
+        movieList.clear();
+    }
+    isSpriteLoad = isSoundLoad = isMovieLoaded = false;
+    if (remembered_ == this) remembered_ = nullptr;
+    engine().Destroy(&gameObject());
+}
+
+}  // namespace pelora

@@ -1,0 +1,188 @@
+// Banners of both networks, and the ad unit identifiers.
+#include <gtest/gtest.h>
+
+#include "ads/AdUnitIdManager.h"
+#include "ads/AdWorld.h"
+#include "ads/AdfuriBannerObject.h"
+#include "ads/GoogleMobileAdsBanner.h"
+
+namespace pelora {
+namespace {
+
+using ads::Format;
+using ads::Network;
+
+const char* kPrimary = R"({"objects": [
+  {"name": "Banners", "behaviours": [{"type": "GoogleMobileAdsBanner"}]}
+]})";
+
+struct Primary {
+    test::AdWorld a;
+    GoogleMobileAdsBanner& b;
+    Primary() : b((a.load(kPrimary), a.frame(), a.behaviour<GoogleMobileAdsBanner>("Banners"))) {}
+    std::vector<GameObject*> strips() const { return a.ads.shownBanners(); }
+};
+
+TEST(GoogleMobileAdsBanner, ShowBannerTwiceLeavesOneBottomBanner) {
+    Primary p;
+    p.b.ShowBanner();
+    p.b.ShowBanner();
+    p.a.frames(3);
+    ASSERT_EQ(p.strips().size(), 1u);
+    GameObject* strip = p.strips().front();
+    EXPECT_EQ(strip->rect().anchoredPosition.y, 0);  // at the bottom edge, across the width
+    EXPECT_EQ(strip->rect().sizeDelta.x, kCanvasWidth);
+    EXPECT_TRUE(p.b.bannerView->shown());
+    EXPECT_EQ(p.a.requests(Network::AdMob, Format::Banner), 2);
+    EXPECT_TRUE(p.a.log.contains("bannerUnitIdca-app-pub-3940256099942544/6300978111"));
+}
+
+TEST(GoogleMobileAdsBanner, CheckBottomBannerFollowsTheLoad) {
+    Primary p;
+    p.b.ShowBanner();
+    EXPECT_FALSE(p.b.checkBottomBanner());
+    ASSERT_TRUE(p.a.until([&] { return p.b.checkBottomBanner(); }));
+    EXPECT_TRUE(p.a.log.contains("ロードされました - 表示します"));
+
+    p.b.BannaerInvisibleBottom();
+    EXPECT_FALSE(p.b.checkBottomBanner());
+    p.a.frames(2);
+    EXPECT_TRUE(p.strips().empty());
+
+    p.b.ShowBanner();
+    EXPECT_FALSE(p.b.checkBottomBanner());
+    EXPECT_TRUE(p.a.until([&] { return p.b.checkBottomBanner(); }));
+
+    p.a.set(Network::AdMob, Format::Banner, {.fill = false});
+    p.b.ShowBanner();
+    EXPECT_TRUE(p.a.until([&] { return p.a.log.contains("ロード失敗しました"); }));
+    EXPECT_FALSE(p.b.checkBottomBanner());
+}
+
+TEST(GoogleMobileAdsBanner, TheTopBannerComesAndGoesWithoutTouchingTheBottomFlag) {
+    Primary p;
+    p.b.ShowBanner01();
+    ASSERT_TRUE(p.a.until([&] { return !p.strips().empty(); }));
+    GameObject* strip = p.strips().front();
+    EXPECT_FLOAT_EQ(strip->rect().anchoredPosition.y + strip->rect().sizeDelta.y, kCanvasHeight);
+    EXPECT_FALSE(p.b.checkBottomBanner());
+    p.b.BannaerInvisible();
+    p.a.frames(2);
+    EXPECT_TRUE(p.strips().empty());
+    EXPECT_EQ(p.b.bannerView01, nullptr);
+}
+
+TEST(GoogleMobileAdsBanner, ADuplicateDestroysItselfAndTheFirstSurvivesSceneChanges) {
+    Primary p;
+    GoogleMobileAdsBanner* first = &p.b;
+    p.a.load(kPrimary);  // a later scene brings its own
+    p.a.frames(2);
+    EXPECT_EQ(p.a.engine.persistentScene().all("Banners").size(), 1u);
+    EXPECT_EQ(GoogleMobileAdsBanner::Instance(), first);
+    EXPECT_TRUE(p.a.engine.alive(first));
+}
+
+// ---- the second network ----
+
+std::string adfuriScene(bool footer) {
+    return std::string(R"({"objects": [
+      {"name": "HeaderPanel", "rect": {"pos": [0, 600], "size": [750, 120]}},
+      {"name": "Banner", "behaviours": [{"type": "AdfuriBannerObject",
+        "fields": {"isFootter": )") +
+           (footer ? "true" : "false") + R"(, "HeaderPanel": "HeaderPanel"}}]},
+      {"name": "AdfurikunBannerUtility", "behaviours": [{"type": "AdfurikunBannerUtility", "fields": {"appId": "foot"}}]},
+      {"name": "AdfurikunBannerUtilityHeader", "behaviours": [{"type": "AdfurikunBannerUtility", "fields": {"appId": "head"}}]}
+    ]})";
+}
+
+TEST(AdfuriBannerObject, ABannerThatKeepsFailingIsReloadedFiveTimesAndThenLeftAlone) {
+    test::AdWorld a;
+    a.load(adfuriScene(true));
+    a.frame();
+    a.set(Network::Adfurikun, Format::Banner, {.loadFailure = true});
+    auto& banner = a.behaviour<AdfuriBannerObject>("Banner");
+    banner.Show();
+    a.frames(48);
+    EXPECT_EQ(a.requests(Network::Adfurikun, Format::Banner), 6);
+    EXPECT_EQ(a.log.count("読込開始"), 5u);
+    EXPECT_EQ(banner.mLoadRetryCount, 6);
+    EXPECT_TRUE(a.log.contains("foot: 準備失敗"));
+    EXPECT_TRUE(a.ads.shownBanners().empty());
+}
+
+TEST(AdfuriBannerObject, ALoadedBannerIsPlacedAtItsEdgeAndShown) {
+    struct Case {
+        Platform platform;
+        bool footer;
+        float canvasTop;  // where the strip's upper edge lands on the canvas
+    };
+    // Headless the screen is the canvas: 750 x 1334 pixels; the banner is 640 x 100.
+    const Case cases[] = {
+        {Platform::Android, true, 100},
+        {Platform::Android, false, kCanvasHeight},
+        // On iPhone the header banner sits above the header panel: y = 600 * 0.5 - 120 - 100.
+        {Platform::IPhonePlayer, false, kCanvasHeight - 80},
+    };
+    for (const Case& k : cases) {
+        test::AdWorld a(k.platform);
+        a.load(adfuriScene(k.footer));
+        a.frame();
+        auto& banner = a.behaviour<AdfuriBannerObject>("Banner");
+        banner.Show();
+        ASSERT_TRUE(a.until([&] { return !a.ads.shownBanners().empty(); })) << platformName(k.platform);
+        a.frames(2);
+        GameObject* strip = a.ads.shownBanners().front();
+        EXPECT_FLOAT_EQ(strip->rect().anchoredPosition.y + strip->rect().sizeDelta.y, k.canvasTop)
+            << platformName(k.platform) << (k.footer ? " footer" : " header");
+        EXPECT_FLOAT_EQ(banner.x, (kCanvasWidth - 640) / 2);
+        EXPECT_EQ(banner.bannerUtility->initialized(), k.platform == Platform::Android);
+        EXPECT_TRUE(a.log.contains("adfuri ad Banner  04 "));
+        EXPECT_TRUE(a.log.contains("adfuri ad Banner  01 動画再生開始"));
+
+        banner.Hide();
+        EXPECT_TRUE(a.ads.shownBanners().empty());
+        EXPECT_EQ(banner.bannerUtility, nullptr);
+    }
+}
+
+// ---- identifiers ----
+
+TEST(AdUnitIdManager, EachPlatformGetsItsOwnIdentifiers) {
+    struct Case {
+        Platform platform;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {Platform::IPhonePlayer,
+         {"ca-app-pub-xxxxxxxxxxxx/yyyyyyyyyy", "ca-app-pub-xxxxxxxxxxxx/zzzzzzzzzz",
+          "ca-app-pub-xxxxxxxxxxxx/aaaaaaaaaa", "ca-app-pub-xxxxxxxxxxxx/bbbbbbbbbb"}},
+        {Platform::Android, {"rewarded-android", "banner-android", "appopen-android", "interstitial-android"}},
+        {Platform::Editor, {"rewarded-android", "banner-android", "appopen-android", "interstitial-android"}},
+    };
+    for (const Case& k : cases) {
+        test::AdWorld a(k.platform);
+        a.load(R"({"objects": [{"name": "Ids", "behaviours": [{"type": "AdUnitIdManager", "fields": {
+            "rewardedAdId_Android": "rewarded-android", "bannerAdId_Android": "banner-android",
+            "appOpenAdId_Android": "appopen-android", "interstitialAdId_Android": "interstitial-android"}}]}]})");
+        AdUnitIdManager* m = AdUnitIdManager::Instance();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ((std::vector<std::string>{m->RewardedAdId(), m->BannerAdId(), m->AppOpenAdId(), m->InterstitialAdId()}),
+                  k.ids)
+            << platformName(k.platform);
+        EXPECT_EQ(RewardedAdId(), k.ids[0]);
+    }
+}
+
+TEST(AdUnitIdManager, TheFirstToWakeStaysAcrossScenes) {
+    test::AdWorld a;
+    const char* design = R"({"objects": [{"name": "Ids", "behaviours": [{"type": "AdUnitIdManager"}]}]})";
+    a.load(design);
+    AdUnitIdManager* first = AdUnitIdManager::Instance();
+    a.load(design);
+    a.frames(2);
+    EXPECT_EQ(AdUnitIdManager::Instance(), first);
+    EXPECT_EQ(a.engine.persistentScene().all("Ids").size(), 1u);
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,196 @@
+// Native ads: the multi-frame manager and the single-frame components.
+#include <gtest/gtest.h>
+
+#include "ads/AdWorld.h"
+#include "ads/NativeAdFrame.h"
+#include "ads/NativeConnectManager.h"
+
+namespace pelora {
+namespace {
+
+using ads::Format;
+using ads::Network;
+
+// Three frames, each a template (hidden at first) with a headline, a picture and a logo.
+std::string managerScene(const std::string& fields) {
+    std::string objects, heads, pics, logos, temps;
+    for (int i = 0; i < 3; ++i) {
+        std::string n = std::to_string(i);
+        objects += R"({"name": "Temp)" + n + R"(", "group": {"alpha": 0, "interactable": false}, "children": [
+            {"name": "Head)" + n + R"(", "text": {}}, {"name": "Pic)" + n + R"(", "image": {}},
+            {"name": "Logo)" + n + R"(", "image": {}}]},)";
+        std::string sep = i ? ", " : "";
+        heads += sep + "\"Head" + n + "\"";
+        pics += sep + "\"Pic" + n + "\"";
+        logos += sep + "\"Logo" + n + "\"";
+        temps += sep + "\"Temp" + n + "\"";
+    }
+    return R"({"objects": [)" + objects + R"(
+      {"name": "Natives", "behaviours": [{"type": "NativeConnectManager", "fields": {
+        "nativeAdHeadlines": [)" + heads + R"(], "nativeAdImages": [)" + pics + R"(],
+        "adChoicesLogos": [)" + logos + R"(], "NativeTemp00": [)" + temps + R"(],
+        "android_adUnitIds": ["unit-0", "unit-1", "unit-2"])" + fields + "}}]}]}";
+}
+
+std::string headline(test::AdWorld& a, int i) { return a.get("Head" + std::to_string(i)).text()->text; }
+float templateAlpha(test::AdWorld& a, int i) { return a.get("Temp" + std::to_string(i)).canvasGroup()->alpha; }
+int native(test::AdWorld& a) { return a.requests(Network::AdMob, Format::Native); }
+
+TEST(NativeConnectManager, TheNextFrameIsRequestedOneSecondAfterAnAdArrived) {
+    test::AdWorld a;
+    a.load(managerScene(""));
+    a.frame();
+    EXPECT_EQ(native(a), 1);
+    ASSERT_TRUE(a.until([&] { return a.log.contains("Native ad loaded at index 0"); }));
+    double arrived = a.now();
+    a.until([&] { return native(a) == 2; });
+    EXPECT_NEAR(a.now() - arrived, 1.0, 1.0 / 24 + 1e-6);
+    EXPECT_TRUE(a.log.contains("Ad requested at index 1"));
+    ASSERT_TRUE(a.until([&] { return native(a) == 3; }));
+    a.run(2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(headline(a, i).empty()) << i;
+        EXPECT_EQ(templateAlpha(a, i), 1) << i;
+    }
+    EXPECT_EQ(native(a), 3);  // nothing more until the refresh
+    EXPECT_TRUE(a.log.contains("Native ad updated at index 2"));
+}
+
+TEST(NativeConnectManager, AFailedFrameIsRequestedAgainTimeOutSecondsAfterItsTimerWasReset) {
+    test::AdWorld a;
+    a.set(Network::AdMob, Format::Native, {.loadFailure = true});
+    a.load(managerScene(R"(, "timeOut": 3)"));
+    a.frame();  // started: the timers run from here
+    double started = a.now();
+    ASSERT_TRUE(a.until([&] { return a.log.contains(LogLevel::Error, "Failed to load native ad at index 0: "); }));
+    a.until([&] { return a.log.count("Ad requested at index 0") == 2; });
+    EXPECT_NEAR(a.now() - started, 3.0, 1.0 / 24 + 1e-6);
+    EXPECT_TRUE(a.log.contains("Components reset for ad at index 0"));
+    // The sequence still waits for frame 0; the other frames' timers asked for them meanwhile.
+    EXPECT_EQ(a.log.count("Ad requested at index 1"), 1u);
+
+    a.set(Network::AdMob, Format::Native, {});
+    a.run(3.5);
+    EXPECT_EQ(a.log.count("Ad requested at index 0"), 3u);
+    EXPECT_TRUE(a.log.contains("Native ad updated at index 0"));
+}
+
+TEST(NativeConnectManager, OnAndroidTheNgFramesLoadOnceAndAreNeverShown) {
+    for (Platform p : {Platform::Android, Platform::IPhonePlayer}) {
+        test::AdWorld a(p);
+        a.load(managerScene(R"(, "timeOut": 4, "isandroidNG": true, "ngIndex": 0)"));
+        a.run(10);  // past two refreshes of the shown frames
+        bool hidden = p == Platform::Android;
+        EXPECT_EQ(headline(a, 0).empty(), hidden) << platformName(p);
+        EXPECT_EQ(templateAlpha(a, 0), hidden ? 0 : 1) << platformName(p);
+        EXPECT_EQ(a.log.contains("UpdateNativeAdView start for index end : 0"), hidden);
+        EXPECT_EQ(a.log.count("Ad requested at index 0"), hidden ? 1u : 3u) << platformName(p);
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_FALSE(headline(a, i).empty()) << platformName(p) << " " << i;
+            EXPECT_GE(a.log.count("Ad requested at index " + std::to_string(i)), 2u) << platformName(p) << " " << i;
+        }
+    }
+}
+
+TEST(NativeConnectManager, AFrameShowsTheAdAndRegistersItsParts) {
+    for (bool withLogo : {true, false}) {
+        ads::AdSettings s = test::AdWorld::instant();
+        s.nativeAdChoicesLogo = withLogo;
+        test::AdWorld a(s);
+        a.load(managerScene(""));
+        ASSERT_TRUE(a.until([&] { return a.log.contains("Native ad updated at index 0"); }));
+        auto& m = a.behaviour<NativeConnectManager>("Natives");
+        ASSERT_TRUE(m.nativeAd);
+        EXPECT_EQ(headline(a, 0), m.nativeAd->GetHeadlineText());
+        EXPECT_EQ(a.get("Pic0").image()->sprite, m.nativeAd->GetImageTextures().front());
+        Image& logo = *a.get("Logo0").image();
+        EXPECT_EQ(logo.color.a, withLogo ? 1 : 0);
+        EXPECT_EQ(logo.sprite != nullptr, withLogo);
+        std::vector<std::string> registered;
+        for (auto& r : m.nativeAd->registrations()) registered.push_back(r.as + ":" + r.object->name());
+        EXPECT_EQ(registered, (std::vector<std::string>{"headline:Head0", "adChoicesLogo:Logo0", "image:Pic0"}));
+        EXPECT_TRUE(a.get("Temp0").canvasGroup()->interactable);
+    }
+}
+
+TEST(NativeConnectManager, MisconfiguredFramesAreReported) {
+    test::AdWorld a;
+    a.load(R"({"objects": [{"name": "Natives", "behaviours": [{"type": "NativeConnectManager"}]}]})");
+    a.frame();
+    for (const char* e : {"nativeAdHeadlines is not initialized", "nativeAdImages is not initialized",
+                          "adChoicesLogos is not initialized"})
+        EXPECT_TRUE(a.log.contains(LogLevel::Error, e)) << e;
+    auto& m = a.behaviour<NativeConnectManager>("Natives");
+    m.RequestNativeAd(3);
+    EXPECT_TRUE(a.log.contains(LogLevel::Error, "Index out of range: 3"));
+}
+
+// ---- single frames ----
+
+TEST(NativeAdFrame, AFailedRequestIsRetriedAsEachComponentDoes) {
+    struct Case {
+        const char* type;
+        const char* fields;
+        double retry;  // seconds from the failure to the next request
+    };
+    const Case cases[] = {
+        {"NativeManager", R"({"timeOut": 300, "android_adUnitId": "unit"})", 20},
+        {"NativeAdCanvas", R"({"android_adUnitId": "unit"})", 5},
+        {"NativeAdHandler", R"({"android_adUnitId": "unit"})", 5},
+        {"NativeAdvancedDemoScript", R"({"timeOut": 600, "android_adUnitId": "unit"})", 10},
+    };
+    for (const Case& k : cases) {
+        test::AdWorld a;
+        a.set(Network::AdMob, Format::Native, {.loadFailure = true});
+        a.load(std::string(R"({"objects": [{"name": "Frame", "behaviours": [{"type": ")") + k.type +
+               R"(", "fields": )" + k.fields + "}]}]}");
+        a.frame();
+        ASSERT_EQ(native(a), 1) << k.type;
+        ASSERT_TRUE(a.until([&] { return a.log.contains("failed to load"); })) << k.type;
+        double failed = a.now();
+        a.until([&] { return native(a) == 2; }, 24 * 30);
+        EXPECT_NEAR(a.now() - failed, k.retry, 1.0 / 24 + 1e-6) << k.type;
+    }
+}
+
+TEST(NativeAdFrame, EachComponentShowsItsAdWithItsOwnLog) {
+    struct Case {
+        const char* type;
+        const char* headline;  // found by name, or bound by the scene
+        const char* log;
+    };
+    const Case cases[] = {
+        {"NativeAdCanvas", "BannerAdHeadline", "this.nativeAd:"},
+        {"NativeAdCanvas1", "BannerAdHeadline01", "Load1 "},
+        {"NativeAdCanvas2", "BannerAdHeadline02", "Load2 "},
+        {"NativeAdCanvas00", "Head", "Load1 "},
+        {"NativeManager", "Head", "update NativeManger01 "},
+    };
+    for (const Case& k : cases) {
+        test::AdWorld a;
+        std::string h = k.headline;
+        a.load(R"({"objects": [
+          {"name": ")" + h + R"(", "text": {}}, {"name": "Pic", "image": {}}, {"name": "Logo", "image": {}},
+          {"name": "Frame", "behaviours": [{"type": ")" + k.type + R"(", "fields": {"timeOut": 60,
+            "android_adUnitId": "unit", "nativeAdHeadline": ")" + h + R"(", "nativeAdImage": "Pic",
+            "adChoicesLogo": "Logo"}}]}]})");
+        auto& f = a.get("Frame").behaviours().front();
+        auto* frame = dynamic_cast<NativeAdFrame*>(f.get());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(a.until([&] { return frame->nativeAd != nullptr; })) << k.type;
+        EXPECT_EQ(a.get(h).text()->text, frame->nativeAd->GetHeadlineText()) << k.type;
+        EXPECT_TRUE(a.log.contains(k.log + frame->nativeAd->GetHeadlineText())) << k.type;
+    }
+}
+
+TEST(NativeAdFrame, ARefreshingFrameWithoutTimeOutSaysSo) {
+    test::AdWorld a;
+    a.load(R"({"objects": [{"name": "Frame", "behaviours": [{"type": "NativeAdCanvas2"}]}]})");
+    a.frame();
+    EXPECT_TRUE(a.log.contains(LogLevel::Error, "NativeAdCanvas2 on 'Frame': timeOut is not set"));
+    a.run(3);
+    EXPECT_EQ(native(a), 1);
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,117 @@
+#include "Design.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace pelora::content {
+namespace {
+
+using Json = nlohmann::json;
+
+bool readJson(const std::string& path, Json& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) return error = "cannot read " + path, false;
+    try {
+        out = Json::parse(in);
+    } catch (const std::exception& e) {
+        return error = path + ": " + e.what(), false;
+    }
+    return true;
+}
+
+std::string text(const Json& j, const char* key) { return j.contains(key) ? j.at(key).get<std::string>() : ""; }
+
+bool colour(const Json& j, const char* key, Rgb& out, const std::string& where, std::string& error) {
+    if (!j.contains(key)) return error = where + ": no colour '" + key + "'", false;
+    if (!parseColour(j.at(key).get<std::string>(), out)) return error = where + ": '" + key + "' is not #rrggbb", false;
+    return true;
+}
+
+PictureDesign picture(const Json& j) {
+    PictureDesign d;
+    d.shows = text(j, "shows");
+    d.state = text(j, "state");
+    d.motif = text(j, "motif");
+    d.symbol = text(j, "symbol");
+    d.with = text(j, "with");
+    d.colour = text(j, "colour");
+    d.title = text(j, "title");
+    if (j.contains("room")) d.room = j.at("room").get<int>();
+    if (j.contains("states"))
+        for (auto& [k, v] : j.at("states").items()) d.states[k] = v.get<std::string>();
+    return d;
+}
+
+}  // namespace
+
+const RoomDesign* PictureDesignFile::room(int number) const {
+    for (auto& r : rooms)
+        if (r.room == number) return &r;
+    return nullptr;
+}
+
+bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::string& error) {
+    Json j;
+    if (!readJson(path, j, error)) return false;
+    try {
+        for (auto& [group, size] : j.at("sizes").items()) out.sizes[group] = {size.at(0).get<int>(), size.at(1).get<int>()};
+        for (auto& r : j.at("rooms")) {
+            RoomDesign room;
+            room.room = r.at("room").get<int>();
+            room.title = text(r, "title");
+            std::string where = path + ": room " + std::to_string(room.room);
+            const Json& pal = r.at("palette");
+            if (!colour(pal, "wall", room.palette.wall, where, error) || !colour(pal, "floor", room.palette.floor, where, error) ||
+                !colour(pal, "trim", room.palette.trim, where, error) || !colour(pal, "accent", room.palette.accent, where, error) ||
+                !colour(pal, "ink", room.palette.ink, where, error))
+                return false;
+            for (int w = 0; w < 2; ++w)
+                for (auto& o : r.at("walls").at(w)) room.walls[w].push_back(o.get<std::string>());
+            out.rooms.push_back(std::move(room));
+        }
+        for (auto& [name, o] : j.at("objects").items()) out.objects[name] = {text(o, "motif"), text(o, "label")};
+        for (auto& [name, p] : j.at("pictures").items()) out.pictures[name] = picture(p);
+        if (j.contains("hintPictures"))
+            for (auto& [name, p] : j.at("hintPictures").items()) out.hintPictures[name] = picture(p);
+    } catch (const std::exception& e) {
+        return error = path + ": " + e.what(), false;
+    }
+    return true;
+}
+
+bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string& error) {
+    Json j;
+    if (!readJson(path, j, error)) return false;
+    try {
+        out.sampleRate = j.value("sampleRate", 22050);
+        out.bitrate = j.value("bitrate", 48);
+        for (auto& [name, clip] : j.at("clips").items()) {
+            SoundRecipe recipe;
+            for (auto& p : clip.at("parts")) {
+                SoundPart s;
+                s.type = p.value("type", s.type);
+                s.at = p.value("at", s.at);
+                s.duration = p.value("duration", s.duration);
+                s.frequency = p.value("frequency", s.frequency);
+                s.frequencyEnd = p.value("frequencyEnd", s.frequencyEnd);
+                s.wave = p.value("wave", s.wave);
+                s.gain = p.value("gain", s.gain);
+                s.attack = p.value("attack", s.attack);
+                s.release = p.value("release", s.release);
+                s.decay = p.value("decay", s.decay);
+                s.cutoff = p.value("cutoff", s.cutoff);
+                s.repeat = p.value("repeat", s.repeat);
+                s.every = p.value("every", s.every);
+                s.tempo = p.value("tempo", s.tempo);
+                s.notes = p.value("notes", s.notes);
+                recipe.parts.push_back(std::move(s));
+            }
+            out.clips[name] = std::move(recipe);
+        }
+    } catch (const std::exception& e) {
+        return error = path + ": " + e.what(), false;
+    }
+    return true;
+}
+
+}  // namespace pelora::content

@@ -1,0 +1,79 @@
+#pragma once
+// The content design as the builder reads it from data/content/: what each picture shows
+// (pictures.json), how each sound is made (sounds.json) and the hint tables (hints/*.csv).
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Motifs.h"
+
+namespace pelora::content {
+
+struct RoomDesign {
+    int room = 0;
+    std::string title;
+    Palette palette;
+    // The objects standing along each of the room's two walls (wall 00 on the left, 01 on the right).
+    std::array<std::vector<std::string>, 2> walls;
+};
+
+struct ObjectDesign {
+    std::string motif;
+    std::string label;
+};
+
+struct PictureDesign {
+    std::string shows;   // what the picture shows, in a sentence
+    std::string state;   // the object's state: "closed", "open", "detail", "lock", "fitted", "after"
+    std::string motif;   // for pictures that are not views: what to draw
+    std::string symbol;  // lock pictures: the symbol on the wheel or piece
+    std::string with;    // an item drawn with it (cut-in frames, open boxes): an item identifier
+    std::string colour;  // a colour of its own ("#rrggbb"), where the motif takes one
+    std::string title;   // words drawn large: an ending's, a button's without a symbol
+    int room = -1;       // the room whose colours it takes, where its name does not say
+    // Rooms and walls: objects drawn in a state other than their first ("Sample00": "open").
+    std::map<std::string, std::string> states;
+};
+
+struct PictureDesignFile {
+    std::map<std::string, std::array<int, 2>> sizes;  // by picture group name
+    std::vector<RoomDesign> rooms;
+    std::map<std::string, ObjectDesign> objects;  // "R00_Door00"
+    std::map<std::string, PictureDesign> pictures;
+    // Pictures that only the hint tables name; the check finds them through the tables.
+    std::map<std::string, PictureDesign> hintPictures;
+
+    const RoomDesign* room(int number) const;
+};
+
+struct SoundPart {
+    std::string type = "tone";  // tone, chirp, noise, melody
+    double at = 0;              // start, seconds
+    double duration = 0.1;
+    double frequency = 440, frequencyEnd = 0;  // chirp: from frequency to frequencyEnd
+    std::string wave = "sine";                 // sine, square, triangle, saw
+    double gain = 0.5;
+    double attack = 0.005, release = 0.03;
+    double decay = 0;        // > 0: an exponential fall with this time constant (plucks, knocks)
+    double cutoff = 0;       // noise: a one-pole low-pass at this frequency (0 = white)
+    int repeat = 1;          // played this many times ...
+    double every = 0;        // ... this far apart
+    double tempo = 120;      // melody: beats per minute
+    std::string notes;       // melody: "C5:1 E5:0.5 r:0.5 ...", lengths in beats
+};
+
+struct SoundRecipe {
+    std::vector<SoundPart> parts;
+};
+
+struct SoundDesignFile {
+    int sampleRate = 22050;
+    int bitrate = 48;  // kbit/s
+    std::map<std::string, SoundRecipe> clips;
+};
+
+bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::string& error);
+bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string& error);
+
+}  // namespace pelora::content

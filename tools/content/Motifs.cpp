@@ -1,0 +1,734 @@
+#include "Motifs.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace pelora::content {
+namespace {
+
+using Fn = std::function<void(Canvas&, Box, const Palette&, std::string_view)>;
+
+const Rgb kWhite{1, 1, 1};
+const Rgb kBlack{0.08, 0.07, 0.06};
+const Rgb kMetal{0.62, 0.64, 0.67};
+const Rgb kBrass{0.80, 0.64, 0.28};
+const Rgb kGlass{0.72, 0.86, 0.92, 0.55};
+const Rgb kPaper{0.97, 0.95, 0.88};
+const Rgb kRed{0.80, 0.22, 0.18};
+const Rgb kGreen{0.27, 0.55, 0.30};
+const Rgb kBlue{0.22, 0.40, 0.72};
+const Rgb kYellow{0.95, 0.80, 0.25};
+const Rgb kBrown{0.52, 0.34, 0.20};
+const Rgb kPink{0.95, 0.66, 0.70};
+const Rgb kCoffee{0.30, 0.18, 0.10};
+
+bool is(std::string_view state, std::string_view s) { return state == s; }
+bool opened(std::string_view state) { return state == "open" || state == "after"; }
+
+// A dark recess with a rim: the inside of anything opened.
+void hollow(Canvas& c, Box b, const Palette& p) {
+    c.rect(b, p.ink.darker(0.4));
+    c.rect(b.sub(0, 0, 1, 0.12), p.ink.darker(0.7));
+}
+
+// The small plate of a lock: a row of dark windows.
+void lockPanel(Canvas& c, Box b, int windows, const Palette& p) {
+    c.roundRect(b, b.h * 0.15, kMetal.darker(0.2));
+    for (int i = 0; i < windows; ++i) {
+        double w = b.w / (windows * 1.3 + 0.3);
+        Box win{b.x + w * 0.3 + i * w * 1.3, b.y + b.h * 0.2, w, b.h * 0.6};
+        c.roundRect(win, w * 0.15, kWhite.darker(0.05));
+    }
+}
+
+void door(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box frame = b.sub(0.2, 0.02, 0.6, 0.96);
+    c.rect(frame, p.trim.darker(0.3));
+    Box leaf = frame.sub(0.06, 0.04, 0.88, 0.96);
+    if (opened(state)) {
+        c.rect(leaf, kYellow.lighter(0.5));  // light beyond the open door
+        c.polygon({leaf.x, leaf.y, leaf.px(0.35), leaf.py(0.06), leaf.px(0.35), leaf.py(0.94), leaf.x, leaf.y + leaf.h},
+                  p.trim);
+        return;
+    }
+    c.rect(leaf, p.trim);
+    c.rect(leaf.sub(0.12, 0.08, 0.76, 0.36), p.trim.lighter(0.15));
+    c.rect(leaf.sub(0.12, 0.52, 0.76, 0.4), p.trim.lighter(0.15));
+    if (is(state, "lock")) lockPanel(c, leaf.sub(0.2, 0.45, 0.6, 0.08), 4, p);
+    if (!is(state, "nohandle")) c.circle(leaf.px(0.85), leaf.py(0.5), leaf.w * 0.05, kBrass);
+    if (is(state, "fitted")) c.rect(leaf.sub(0.74, 0.47, 0.22, 0.06), kBrass.darker(0.2));
+}
+
+void signboard(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    c.line(b.px(0.5), b.py(0.05), b.px(0.5), b.py(0.25), kBlack, b.w * 0.01);
+    Box board = b.sub(0.12, 0.22, 0.76, 0.5);
+    c.roundRect(board, b.w * 0.03, p.accent.darker(0.2));
+    c.roundRect(board.sub(0.05, 0.08, 0.9, 0.84), b.w * 0.02, kPaper);
+    c.label("CAFE PELORA", board.sub(0.08, 0.15, 0.84, 0.3), "Serif Bold", b.h * 0.08, p.accent.darker(0.4));
+    if (opened(state)) {
+        hollow(c, board.sub(0.1, 0.5, 0.8, 0.4), p);
+    } else if (is(state, "lock")) {
+        for (int i = 0; i < 16; ++i)
+            c.rect(board.sub(0.1 + (i % 8) * 0.1, 0.5 + (i / 8) * 0.2, 0.08, 0.16), kMetal);
+    } else {
+        for (int i = 0; i < 4; ++i) c.circle(board.px(i % 2 ? 0.92 : 0.08), board.py(i / 2 ? 0.9 : 0.1), b.w * 0.012, kMetal);
+    }
+}
+
+void plant(Canvas& c, Box b, const Palette& p, std::string_view) {
+    Box pot = b.sub(0.3, 0.7, 0.4, 0.28);
+    c.polygon({pot.x, pot.y, pot.x + pot.w, pot.y, pot.px(0.85), pot.y + pot.h, pot.px(0.15), pot.y + pot.h}, kRed.darker(0.2));
+    for (int i = 0; i < 7; ++i) {
+        double a = -150 + i * 20.0;
+        double r = b.h * (0.42 + 0.06 * (i % 2));
+        double cx = b.px(0.5) + std::cos(a * M_PI / 180) * r * 0.55, cy = b.py(0.7) + std::sin(a * M_PI / 180) * r;
+        c.line(b.px(0.5), b.py(0.7), cx, cy, kGreen.darker(0.3), b.w * 0.012);
+        c.ellipse({cx - b.w * 0.07, cy - b.h * 0.05, b.w * 0.14, b.h * 0.1}, kGreen.lighter(0.1 * (i % 3)));
+    }
+}
+
+void box(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box body = b.sub(0.12, 0.42, 0.76, 0.5);
+    Rgb wood = p.accent.darker(0.15);
+    if (opened(state)) {
+        c.polygon({body.x, body.y, body.x + body.w, body.y, body.px(0.92), b.py(0.12), body.px(0.08), b.py(0.12)},
+                  wood.lighter(0.2));
+        c.rect(body, wood);
+        hollow(c, body.sub(0.06, 0, 0.88, 0.35), p);
+    } else {
+        c.rect(body, wood);
+        c.rect(body.sub(-0.02, -0.16, 1.04, 0.2), wood.lighter(0.15));
+        c.rect(body.sub(0.44, -0.02, 0.12, 0.18), kBrass);
+    }
+    c.line(body.x, body.py(0.6), body.x + body.w, body.py(0.6), wood.darker(0.3), b.w * 0.008);
+    if (is(state, "lock")) lockPanel(c, body.sub(0.15, 0.2, 0.7, 0.25), 6, p);
+}
+
+void lamp(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    c.line(b.px(0.5), b.py(0.35), b.px(0.5), b.py(0.92), kBrass.darker(0.3), b.w * 0.03);
+    c.ellipse(b.sub(0.3, 0.88, 0.4, 0.08), kBrass.darker(0.3));
+    c.polygon({b.px(0.3), b.py(0.1), b.px(0.7), b.py(0.1), b.px(0.85), b.py(0.38), b.px(0.15), b.py(0.38)},
+              opened(state) ? kYellow : kPaper.darker(0.1));
+    if (opened(state)) c.circle(b.px(0.5), b.py(0.42), b.w * 0.08, kYellow.lighter(0.4));
+}
+
+void sampleCase(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box body = b.sub(0.08, 0.3, 0.84, 0.6);
+    c.rect(body, p.trim.darker(0.1));
+    Box glass = body.sub(0.06, 0.08, 0.88, 0.7);
+    c.rect(glass, opened(state) ? p.ink.darker(0.3) : kGlass);
+    for (int i = 0; i < 3; ++i) {
+        Box cupBox = glass.sub(0.08 + i * 0.3, 0.45, 0.24, 0.45);
+        c.roundRect(cupBox.sub(0, 0.3, 0.8, 0.7), cupBox.w * 0.1, kWhite);
+        c.ring(cupBox.px(0.85), cupBox.py(0.6), cupBox.w * 0.14, kWhite, cupBox.w * 0.05);
+    }
+    c.rect(body.sub(0.45, 0.82, 0.1, 0.12), kBrass);
+    if (!opened(state)) c.circle(body.px(0.5), body.py(0.88), body.w * 0.015, kBlack);
+}
+
+void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    c.line(b.px(0.5), b.py(0.6), b.px(0.5), b.py(0.97), kBlack, b.w * 0.04);
+    Box body = b.sub(0.2, 0.15, 0.6, 0.48);
+    c.roundRect(body, b.w * 0.08, kRed);
+    c.rect(body.sub(0.2, 0.2, 0.6, 0.06), kBlack);
+    if (opened(state)) hollow(c, body.sub(0.1, 0.4, 0.8, 0.5), p);
+    else if (is(state, "fitted") || is(state, "lock")) {
+        c.circle(body.px(0.5), body.py(0.55), body.w * 0.07, kBrass);
+        lockPanel(c, body.sub(0.1, 0.72, 0.8, 0.18), 5, p);
+    }
+}
+
+void umbrellaStand(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box body = b.sub(0.3, 0.45, 0.4, 0.5);
+    if (!opened(state)) {
+        c.line(b.px(0.45), b.py(0.1), b.px(0.47), b.py(0.6), kBlue.darker(0.3), b.w * 0.03);
+        c.polyline({b.px(0.45), b.py(0.1), b.px(0.41), b.py(0.05), b.px(0.37), b.py(0.1)}, kBlack, b.w * 0.02);
+        c.polygon({b.px(0.43), b.py(0.2), b.px(0.5), b.py(0.2), b.px(0.52), b.py(0.5), b.px(0.45), b.py(0.5)}, kBlue);
+        // the ribbon that holds it
+        c.line(b.px(0.35), b.py(0.35), b.px(0.6), b.py(0.35), kRed, b.w * 0.02);
+    }
+    c.rect(body, kMetal.darker(0.1));
+    for (int i = 1; i < 4; ++i) c.line(body.px(i / 4.0), body.y, body.px(i / 4.0), body.y + body.h, kMetal.darker(0.35), 2);
+}
+
+void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box page = b.sub(0.15, 0.12, 0.7, 0.78);
+    c.rect(page.sub(0.03, 0.02, 1, 1), kBlack.alpha(0.25));
+    c.rect(page, kPaper);
+    for (int i = 0; i < 9; ++i) c.line(page.px(0.08), page.py(0.12 + i * 0.09), page.px(0.92), page.py(0.12 + i * 0.09), kBlue.lighter(0.6), 2);
+    if (!is(state, "closed")) {
+        for (int i = 0; i < 4; ++i) c.line(page.px(0.12), page.py(0.2 + i * 0.09), page.px(0.5 + 0.1 * (i % 3)), page.py(0.2 + i * 0.09), p.ink, 3);
+    }
+    if (is(state, "lock")) lockPanel(c, page.sub(0.1, 0.7, 0.8, 0.15), 6, p);
+    if (opened(state)) hollow(c, page.sub(0.25, 0.62, 0.5, 0.25), p);
+}
+
+void cup(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.ellipse(b.sub(0.12, 0.75, 0.76, 0.14), kWhite.darker(0.1));
+    Box body = b.sub(0.25, 0.35, 0.45, 0.45);
+    c.roundRect(body, body.w * 0.2, kWhite);
+    c.ellipse(body.sub(0, -0.08, 1, 0.18), kCoffee);
+    c.ring(body.px(1.05), body.py(0.45), body.w * 0.16, kWhite, body.w * 0.07);
+    for (int i = 0; i < 3; ++i)
+        c.polyline({body.px(0.25 + i * 0.25), body.py(-0.15), body.px(0.3 + i * 0.25), body.py(-0.35), body.px(0.25 + i * 0.25), body.py(-0.55)},
+                   kWhite.darker(0.3).alpha(0.7), 3);
+}
+
+void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Rgb fur = kBrown.lighter(0.25);
+    c.ellipse(b.sub(0.2, 0.5, 0.6, 0.38), fur);
+    c.circle(b.px(0.5), b.py(0.38), b.w * 0.2, fur);
+    c.ellipse(b.sub(0.25, 0.22, 0.12, 0.28), fur.darker(0.35));
+    c.ellipse(b.sub(0.63, 0.22, 0.12, 0.28), fur.darker(0.35));
+    c.circle(b.px(0.43), b.py(0.35), b.w * 0.025, kBlack);
+    c.circle(b.px(0.57), b.py(0.35), b.w * 0.025, kBlack);
+    c.ellipse(b.sub(0.44, 0.41, 0.12, 0.08), kBlack);
+    c.rect(b.sub(0.32, 0.52, 0.36, 0.04), kRed);
+    if (is(state, "happy")) c.ellipse(b.sub(0.46, 0.47, 0.08, 0.08), kPink);
+}
+
+void ticket(Canvas& c, Box b, const Palette& p, std::string_view) {
+    Box t = b.sub(0.08, 0.3, 0.84, 0.4);
+    c.rect(t, kYellow.lighter(0.3));
+    c.rect(t.sub(0.72, 0, 0.02, 1), p.ink.alpha(0.5));
+    c.label("COFFEE TICKET", t.sub(0.05, 0.1, 0.64, 0.35), "Sans Bold", b.h * 0.08, p.ink);
+    for (int i = 0; i < 5; ++i) c.ring(t.px(0.1 + i * 0.12), t.py(0.7), t.h * 0.1, p.ink, 2);
+}
+
+void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Rgb fur = kBrown;
+    c.ellipse(b.sub(0.22, 0.48, 0.56, 0.45), fur);
+    c.circle(b.px(0.5), b.py(0.33), b.w * 0.2, fur);
+    c.circle(b.px(0.34), b.py(0.17), b.w * 0.07, fur);
+    c.circle(b.px(0.66), b.py(0.17), b.w * 0.07, fur);
+    c.ellipse(b.sub(0.4, 0.34, 0.2, 0.13), fur.lighter(0.4));
+    c.circle(b.px(0.43), b.py(0.29), b.w * 0.022, kBlack);
+    c.circle(b.px(0.57), b.py(0.29), b.w * 0.022, kBlack);
+    c.circle(b.px(0.5), b.py(0.37), b.w * 0.02, kBlack);
+    // the bear holds a glass; filled once the coffee has been given
+    Box glass = b.sub(0.62, 0.55, 0.16, 0.24);
+    c.rect(glass, kGlass);
+    if (opened(state)) c.rect(glass.sub(0, 0.3, 1, 0.7), kCoffee.lighter(0.2));
+}
+
+void gramophone(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box base = b.sub(0.1, 0.6, 0.8, 0.3);
+    c.rect(base, p.trim);
+    c.ellipse(base.sub(0.1, -0.25, 0.6, 0.4), is(state, "closed") ? p.trim.darker(0.3) : kBlack);
+    if (!is(state, "closed")) c.ellipse(base.sub(0.33, -0.12, 0.14, 0.14), kRed);
+    c.polygon({b.px(0.75), b.py(0.6), b.px(0.8), b.py(0.3), b.px(0.95), b.py(0.05), b.px(0.55), b.py(0.15)}, kBrass);
+    if (is(state, "lock")) lockPanel(c, base.sub(0.1, 0.5, 0.8, 0.3), 8, p);
+}
+
+void siphon(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.circle(b.px(0.5), b.py(0.68), b.w * 0.18, kGlass);
+    c.ellipse(b.sub(0.35, 0.62, 0.3, 0.2), kCoffee.alpha(0.8));
+    c.polygon({b.px(0.38), b.py(0.12), b.px(0.62), b.py(0.12), b.px(0.56), b.py(0.45), b.px(0.44), b.py(0.45)}, kGlass);
+    c.line(b.px(0.5), b.py(0.45), b.px(0.5), b.py(0.6), kGlass.darker(0.3), 4);
+    c.rect(b.sub(0.25, 0.88, 0.5, 0.06), kMetal.darker(0.3));
+    c.line(b.px(0.28), b.py(0.88), b.px(0.28), b.py(0.4), kMetal.darker(0.3), 5);
+}
+
+void reg(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box body = b.sub(0.12, 0.4, 0.76, 0.5);
+    c.polygon({body.x, body.y + body.h, body.x + body.w, body.y + body.h, body.px(0.9), body.y, body.px(0.1), body.y}, kMetal.darker(0.1));
+    Box screen = b.sub(0.3, 0.2, 0.4, 0.16);
+    c.rect(screen, kBlack);
+    c.label(is(state, "lock") ? "0" : "0000000", screen.sub(0.05, 0.1, 0.9, 0.8), "Monospace Bold", screen.h * 0.7, kGreen.lighter(0.5));
+    for (int i = 0; i < 12; ++i) c.roundRect(body.sub(0.2 + (i % 4) * 0.16, 0.15 + (i / 4) * 0.25, 0.12, 0.18), 4, kWhite);
+}
+
+void shelf(Canvas& c, Box b, const Palette& p, std::string_view) {
+    Box body = b.sub(0.08, 0.06, 0.84, 0.9);
+    c.rect(body, p.trim.darker(0.2));
+    for (int i = 0; i < 4; ++i) {
+        Box cell = body.sub(0.06 + (i % 2) * 0.47, 0.05 + (i / 2) * 0.47, 0.41, 0.42);
+        c.rect(cell, p.trim.lighter(0.1));
+        c.circle(cell.px(0.5), cell.py(0.85), cell.w * 0.05, kBrass);
+        c.label(std::to_string(i), cell.sub(0.35, 0.3, 0.3, 0.3), "Sans Bold", cell.h * 0.25, p.ink.alpha(0.6));
+    }
+}
+
+void compartment(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box body = b.sub(0.1, 0.15, 0.8, 0.7);
+    c.rect(body, p.trim.darker(0.2));
+    if (opened(state)) {
+        hollow(c, body.sub(0.06, 0.06, 0.88, 0.88), p);
+        return;
+    }
+    c.rect(body.sub(0.06, 0.06, 0.88, 0.88), p.trim.lighter(0.1));
+    // the plate slot
+    c.ring(body.px(0.5), body.py(0.35), body.w * 0.14, p.ink.alpha(0.6), 4);
+    if (is(state, "lock") || is(state, "fitted")) {
+        c.circle(body.px(0.5), body.py(0.35), body.w * 0.13, kWhite);
+        c.label("P", body.sub(0.4, 0.25, 0.2, 0.2), "Serif Bold", body.h * 0.12, p.accent);
+        lockPanel(c, body.sub(0.15, 0.65, 0.7, 0.15), 5, p);
+    }
+}
+
+void pig(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    c.ellipse(b.sub(0.15, 0.35, 0.7, 0.5), kPink);
+    c.polygon({b.px(0.3), b.py(0.4), b.px(0.35), b.py(0.25), b.px(0.42), b.py(0.38)}, kPink.darker(0.1));
+    c.polygon({b.px(0.58), b.py(0.38), b.px(0.65), b.py(0.25), b.px(0.7), b.py(0.4)}, kPink.darker(0.1));
+    c.ellipse(b.sub(0.05, 0.5, 0.16, 0.14), kPink.darker(0.15));
+    c.circle(b.px(0.1), b.py(0.57), b.w * 0.015, kBlack);
+    c.circle(b.px(0.27), b.py(0.5), b.w * 0.02, kBlack);
+    c.rect(b.sub(0.4, 0.36, 0.2, 0.025), kBlack);  // the coin slot
+    for (int i = 0; i < 4; ++i) c.rect(b.sub(0.25 + i * 0.13, 0.8, 0.08, 0.12), kPink.darker(0.1));
+    if (opened(state)) c.ellipse(b.sub(0.35, 0.75, 0.3, 0.1), p.ink.darker(0.4));
+}
+
+void ashtray(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.ellipse(b.sub(0.1, 0.45, 0.8, 0.35), kGlass.darker(0.2).alpha(0.9));
+    c.ellipse(b.sub(0.2, 0.5, 0.6, 0.22), p.ink.lighter(0.3));
+    c.line(b.px(0.3), b.py(0.58), b.px(0.7), b.py(0.5), kWhite, b.w * 0.04);
+    c.rect(b.sub(0.66, 0.48, 0.05, 0.04), kRed.darker(0.3));
+}
+
+void lamps(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.rect(b.sub(0.06, 0.3, 0.88, 0.4), kBlack.lighter(0.2));
+    const Rgb colours[4] = {kRed, kGreen, kBlue, kYellow};
+    for (int i = 0; i < 4; ++i) c.circle(b.px(0.2 + i * 0.2), b.py(0.5), b.w * 0.07, colours[i].darker(0.5));
+}
+
+void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    double cx = b.px(0.5), cy = b.py(0.45), r = b.minSide() * 0.38;
+    c.circle(cx, cy, r * 1.08, p.trim.darker(0.2));
+    if (opened(state)) {
+        c.circle(cx, cy, r, p.ink.darker(0.4));
+        return;
+    }
+    c.circle(cx, cy, r, kPaper);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 30 * M_PI / 180;
+        c.line(cx + std::sin(a) * r * 0.85, cy - std::cos(a) * r * 0.85, cx + std::sin(a) * r * 0.95, cy - std::cos(a) * r * 0.95, p.ink, 4);
+    }
+    if (is(state, "fitted") || is(state, "lock")) {
+        c.circle(cx, cy, r * 0.08, kBrass);  // the hands are the dial's own pictures
+    } else {
+        c.line(cx, cy, cx + r * 0.5, cy, p.ink, 6);
+        c.line(cx, cy, cx, cy - r * 0.75, p.ink, 4);
+    }
+    if (is(state, "detail")) c.rect({cx - r * 0.25, cy + r * 0.4, r * 0.5, r * 0.25}, kMetal);  // the battery lid
+}
+
+void memo(Canvas& c, Box b, const Palette& p, std::string_view) {
+    Box page = b.sub(0.2, 0.15, 0.6, 0.7);
+    c.rect(page, kYellow.lighter(0.55));
+    c.rect(page.sub(0.4, -0.04, 0.2, 0.08), kRed.alpha(0.7));
+    for (int i = 0; i < 5; ++i) c.line(page.px(0.1), page.py(0.2 + i * 0.14), page.px(0.6 + 0.08 * (i % 3)), page.py(0.2 + i * 0.14), p.ink, 3);
+}
+
+void mill(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box body = b.sub(0.25, 0.45, 0.5, 0.45);
+    c.rect(body, p.trim);
+    c.rect(body.sub(0.3, 0.55, 0.4, 0.25), p.trim.darker(0.3));
+    c.polygon({b.px(0.28), b.py(0.45), b.px(0.72), b.py(0.45), b.px(0.62), b.py(0.3), b.px(0.38), b.py(0.3)}, kMetal);
+    c.line(b.px(0.5), b.py(0.3), b.px(0.5), b.py(0.18), kMetal.darker(0.3), 6);
+    c.line(b.px(0.5), b.py(0.18), b.px(0.72), b.py(0.18), kMetal.darker(0.3), 6);
+    c.circle(b.px(0.72), b.py(0.18), b.w * 0.03, p.trim.darker(0.3));
+    if (opened(state)) c.rect(body.sub(0.35, 0.62, 0.3, 0.12), kCoffee.lighter(0.2));
+}
+
+void phone(Canvas& c, Box b, const Palette& p, std::string_view) {
+    Box body = b.sub(0.15, 0.45, 0.7, 0.42);
+    c.roundRect(body, body.h * 0.2, kBlack.lighter(0.15));
+    c.roundRect(b.sub(0.12, 0.3, 0.76, 0.14), b.h * 0.05, kBlack.lighter(0.25));
+    c.circle(body.px(0.5), body.py(0.5), body.h * 0.32, kWhite.darker(0.1));
+    for (int i = 0; i < 10; ++i) {
+        double a = (i * 30 - 60) * M_PI / 180;
+        c.circle(body.px(0.5) + std::cos(a) * body.h * 0.22, body.py(0.5) + std::sin(a) * body.h * 0.22, body.h * 0.04, kBlack);
+    }
+}
+
+void roaster(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box drum = b.sub(0.15, 0.25, 0.6, 0.4);
+    c.rect(b.sub(0.1, 0.65, 0.7, 0.25), kBlack.lighter(0.2));
+    c.ellipse(drum, kMetal.darker(0.15));
+    c.ellipse(drum.sub(0.05, 0.15, 0.25, 0.7), kMetal.darker(0.4));
+    c.line(drum.px(1), drum.py(0.5), b.px(0.9), drum.py(0.5), kMetal.darker(0.3), 6);
+    c.circle(b.px(0.9), drum.py(0.5), b.w * 0.03, kRed.darker(0.2));
+    if (opened(state)) {
+        for (int i = 0; i < 5; ++i) c.polygon({b.px(0.2 + i * 0.1), b.py(0.88), b.px(0.24 + i * 0.1), b.py(0.75), b.px(0.28 + i * 0.1), b.py(0.88)}, kYellow);
+    }
+}
+
+void flag(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.line(b.px(0.25), b.py(0.05), b.px(0.25), b.py(0.95), kMetal.darker(0.3), b.w * 0.025);
+    Box cloth = b.sub(0.27, 0.08, 0.6, 0.38);
+    c.rect(cloth, kWhite);
+    for (int i = 0; i < 3; ++i) c.rect(cloth.sub(0, i * 0.33, 1, 0.16), i % 2 ? kBlue : kRed);
+}
+
+void camera(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box body = b.sub(0.1, 0.3, 0.8, 0.45);
+    c.roundRect(body, body.h * 0.12, kBlack.lighter(0.2));
+    c.rect(body.sub(0.1, -0.12, 0.25, 0.14), kBlack.lighter(0.3));
+    c.circle(body.px(0.5), body.py(0.5), body.h * 0.35, kMetal);
+    c.circle(body.px(0.5), body.py(0.5), body.h * 0.25, kBlack);
+    c.circle(body.px(0.45), body.py(0.42), body.h * 0.06, kWhite.alpha(0.6));
+    if (is(state, "fitted") || opened(state)) c.rect(body.sub(0.65, 0.75, 0.3, 0.18), kWhite);
+}
+
+void calendar(Canvas& c, Box b, const Palette& p, std::string_view) {
+    Box page = b.sub(0.15, 0.15, 0.7, 0.72);
+    c.rect(page, kWhite);
+    c.rect(page.sub(0, 0, 1, 0.18), kRed);
+    for (int i = 0; i < 28; ++i) c.rect(page.sub(0.06 + (i % 7) * 0.13, 0.25 + (i / 7) * 0.17, 0.1, 0.12), kMetal.lighter(0.5));
+}
+
+void seal(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Rgb fur = kMetal.lighter(0.2);
+    c.ellipse(b.sub(0.15, 0.45, 0.7, 0.4), fur);
+    c.circle(b.px(0.35), b.py(0.42), b.w * 0.16, fur);
+    c.circle(b.px(0.3), b.py(0.38), b.w * 0.02, kBlack);
+    c.circle(b.px(0.4), b.py(0.38), b.w * 0.02, kBlack);
+    c.circle(b.px(0.35), b.py(0.45), b.w * 0.025, kBlack);
+    c.polygon({b.px(0.75), b.py(0.7), b.px(0.95), b.py(0.6), b.px(0.92), b.py(0.85)}, fur.darker(0.2));
+    if (opened(state)) c.ellipse(b.sub(0.15, 0.15, 0.4, 0.12), kYellow.darker(0.1));  // the key on its nose
+}
+
+// Items
+
+void scissors(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.line(b.px(0.3), b.py(0.15), b.px(0.6), b.py(0.65), kMetal.darker(0.2), b.w * 0.06);
+    c.line(b.px(0.7), b.py(0.15), b.px(0.4), b.py(0.65), kMetal.darker(0.2), b.w * 0.06);
+    c.ring(b.px(0.32), b.py(0.78), b.w * 0.12, kRed, b.w * 0.05);
+    c.ring(b.px(0.68), b.py(0.78), b.w * 0.12, kRed, b.w * 0.05);
+    c.circle(b.px(0.5), b.py(0.48), b.w * 0.03, kBlack);
+}
+
+void umbrella(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.sector(b.px(0.5), b.py(0.45), b.w * 0.4, 180, 360, kBlue);
+    for (int i = 1; i < 4; ++i) c.line(b.px(0.5), b.py(0.07), b.px(0.1 + i * 0.2), b.py(0.45), kBlue.darker(0.3), 2);
+    c.line(b.px(0.5), b.py(0.45), b.px(0.5), b.py(0.85), kBlack, b.w * 0.03);
+    c.polyline({b.px(0.5), b.py(0.85), b.px(0.5), b.py(0.9), b.px(0.42), b.py(0.9), b.px(0.4), b.py(0.84)}, kBlack, b.w * 0.03);
+}
+
+void knob(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.rect(b.sub(0.44, 0.5, 0.12, 0.35), kMetal.darker(0.2));
+    c.circle(b.px(0.5), b.py(0.38), b.w * 0.25, kBrass);
+    c.circle(b.px(0.45), b.py(0.32), b.w * 0.07, kBrass.lighter(0.5));
+}
+
+void cookie(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.38, kYellow.darker(0.25));
+    const double dots[][2] = {{0.35, 0.35}, {0.6, 0.3}, {0.45, 0.55}, {0.68, 0.6}, {0.35, 0.7}, {0.55, 0.75}};
+    for (auto& d : dots) c.circle(b.px(d[0]), b.py(d[1]), b.w * 0.04, kCoffee);
+}
+
+void handle(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.roundRect(b.sub(0.15, 0.4, 0.6, 0.16), b.h * 0.08, kBrass);
+    c.rect(b.sub(0.68, 0.3, 0.16, 0.38), kBrass.darker(0.2));
+    c.circle(b.px(0.76), b.py(0.49), b.w * 0.04, kBlack);
+}
+
+void battery(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.roundRect(b.sub(0.3, 0.15, 0.4, 0.72), b.w * 0.05, kGreen.darker(0.2));
+    c.rect(b.sub(0.3, 0.15, 0.4, 0.25), kBlack.lighter(0.2));
+    c.rect(b.sub(0.42, 0.08, 0.16, 0.08), kMetal);
+    c.label("+", b.sub(0.35, 0.2, 0.3, 0.15), "Sans Bold", b.h * 0.12, kWhite);
+}
+
+void plate(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.4, kWhite);
+    c.ring(b.px(0.5), b.py(0.5), b.w * 0.3, kBlue.lighter(0.4), b.w * 0.02);
+    c.label("P", b.sub(0.3, 0.3, 0.4, 0.4), "Serif Bold", b.h * 0.22, kBlue);
+    if (!state.empty() && state.size() == 1) c.label(std::string(state), b.sub(0.62, 0.62, 0.2, 0.2), "Sans Bold", b.h * 0.1, kRed);
+}
+
+void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    c.line(b.px(0.2), b.py(0.8), b.px(0.75), b.py(0.25), kBlack, b.w * 0.1);
+    c.line(b.px(0.75), b.py(0.25), b.px(0.85), b.py(0.15), kBrass, b.w * 0.05);
+    c.line(b.px(0.35), b.py(0.65), b.px(0.42), b.py(0.58), kBrass, b.w * 0.11);
+    if (is(state, "ink")) c.circle(b.px(0.88), b.py(0.12), b.w * 0.04, kBlue);
+    if (is(state, "examined")) c.rect(b.sub(0.6, 0.6, 0.3, 0.08), kMetal);  // the barrel unscrewed
+}
+
+void paper(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    if (is(state, "cut")) {
+        c.polygon({b.px(0.5), b.py(0.1), b.px(0.85), b.py(0.5), b.px(0.5), b.py(0.9), b.px(0.15), b.py(0.5)}, kPaper);
+        c.ring(b.px(0.5), b.py(0.5), b.w * 0.08, p.ink.alpha(0.4), 2);
+        return;
+    }
+    c.rect(b.sub(0.15, 0.15, 0.7, 0.7), kPaper);
+    c.polyline({b.px(0.5), b.py(0.2), b.px(0.8), b.py(0.5), b.px(0.5), b.py(0.8), b.px(0.2), b.py(0.5), b.px(0.5), b.py(0.2)},
+               p.ink.alpha(0.5), 2);
+}
+
+void fork(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    double s = is(state, "big") ? 1.0 : 0.7;
+    double top = 0.5 - 0.4 * s, bottom = 0.5 + 0.4 * s;
+    c.line(b.px(0.5), b.py(top + 0.3 * s), b.px(0.5), b.py(bottom), kMetal.darker(0.2), b.w * 0.06 * s);
+    c.rect({b.px(0.5 - 0.12 * s), b.py(top + 0.22 * s), b.w * 0.24 * s, b.h * 0.08 * s}, kMetal.darker(0.2));
+    for (int i = 0; i < 4; ++i)
+        c.line(b.px(0.5 - 0.1 * s + i * 0.066 * s), b.py(top), b.px(0.5 - 0.1 * s + i * 0.066 * s), b.py(top + 0.25 * s), kMetal.darker(0.2), b.w * 0.025 * s);
+}
+
+void converter(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.rect(b.sub(0.4, 0.15, 0.2, 0.6), kGlass.darker(0.2).alpha(0.9));
+    c.rect(b.sub(0.42, 0.4, 0.16, 0.33), kBlue);
+    c.rect(b.sub(0.38, 0.72, 0.24, 0.12), kMetal.darker(0.2));
+    c.rect(b.sub(0.44, 0.06, 0.12, 0.1), kBrass);
+}
+
+void matches(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.rect(b.sub(0.2, 0.3, 0.6, 0.45), kRed);
+    c.rect(b.sub(0.2, 0.68, 0.6, 0.07), kBrown);
+    for (int i = 0; i < 4; ++i) {
+        c.line(b.px(0.3 + i * 0.13), b.py(0.3), b.px(0.3 + i * 0.13), b.py(0.15), kYellow.lighter(0.3), b.w * 0.03);
+        c.circle(b.px(0.3 + i * 0.13), b.py(0.14), b.w * 0.03, kRed.darker(0.3));
+    }
+}
+
+void beans(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.roundRect(b.sub(0.25, 0.2, 0.5, 0.65), b.w * 0.05, kPaper.darker(0.15));
+    const double spots[][2] = {{0.4, 0.45}, {0.58, 0.42}, {0.48, 0.6}, {0.62, 0.65}, {0.38, 0.7}};
+    for (auto& s : spots) {
+        c.ellipse({b.px(s[0]) - b.w * 0.06, b.py(s[1]) - b.h * 0.045, b.w * 0.12, b.h * 0.09}, kCoffee);
+        c.line(b.px(s[0]) - b.w * 0.04, b.py(s[1]), b.px(s[0]) + b.w * 0.04, b.py(s[1]), kCoffee.lighter(0.3), 2);
+    }
+}
+
+void powder(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.roundRect(b.sub(0.25, 0.25, 0.5, 0.6), b.w * 0.05, kPaper.darker(0.1));
+    c.polygon({b.px(0.3), b.py(0.55), b.px(0.5), b.py(0.38), b.px(0.7), b.py(0.55), b.px(0.7), b.py(0.8), b.px(0.3), b.py(0.8)}, kCoffee.lighter(0.15));
+}
+
+void icedCoffee(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.polygon({b.px(0.3), b.py(0.2), b.px(0.7), b.py(0.2), b.px(0.64), b.py(0.88), b.px(0.36), b.py(0.88)}, kGlass);
+    c.polygon({b.px(0.32), b.py(0.35), b.px(0.68), b.py(0.35), b.px(0.64), b.py(0.86), b.px(0.36), b.py(0.86)}, kCoffee.lighter(0.2));
+    c.rect(b.sub(0.4, 0.4, 0.1, 0.1), kWhite.alpha(0.7));
+    c.rect(b.sub(0.52, 0.5, 0.1, 0.1), kWhite.alpha(0.7));
+    c.line(b.px(0.58), b.py(0.08), b.px(0.55), b.py(0.6), kRed, b.w * 0.025);
+}
+
+void key(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Rgb metal = is(state, "gold") ? kBrass : kMetal.darker(0.1);
+    c.ring(b.px(0.3), b.py(0.5), b.w * 0.14, metal, b.w * 0.06);
+    c.line(b.px(0.44), b.py(0.5), b.px(0.85), b.py(0.5), metal, b.w * 0.06);
+    c.line(b.px(0.72), b.py(0.5), b.px(0.72), b.py(0.62), metal, b.w * 0.05);
+    c.line(b.px(0.82), b.py(0.5), b.px(0.82), b.py(0.65), metal, b.w * 0.05);
+}
+
+void driver(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.roundRect(b.sub(0.15, 0.42, 0.35, 0.16), b.h * 0.06, kRed);
+    c.line(b.px(0.5), b.py(0.5), b.px(0.85), b.py(0.5), kMetal.darker(0.2), b.w * 0.04);
+    c.line(b.px(0.85), b.py(0.44), b.px(0.85), b.py(0.56), kMetal.darker(0.2), b.w * 0.03);
+}
+
+void nameTag(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box tag = b.sub(0.15, 0.3, 0.7, 0.4);
+    c.roundRect(tag, b.w * 0.04, kWhite);
+    c.roundRectStroke(tag, b.w * 0.04, kBlue, 3);
+    c.label(is(state, "examined") ? "PELORA ★" : "PELORA", tag.sub(0.1, 0.2, 0.8, 0.6), "Sans Bold", b.h * 0.1, kBlue);
+}
+
+void envelope(Canvas& c, Box b, const Palette& p, std::string_view) {
+    Box e = b.sub(0.12, 0.28, 0.76, 0.46);
+    c.rect(e, kPaper.darker(0.05));
+    c.polyline({e.x, e.y, e.px(0.5), e.py(0.55), e.x + e.w, e.y}, p.ink.alpha(0.5), 3);
+    c.circle(e.px(0.5), e.py(0.55), e.w * 0.06, kRed);
+}
+
+void record(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.42, kBlack);
+    for (int i = 1; i < 4; ++i) c.ring(b.px(0.5), b.py(0.5), b.w * (0.15 + i * 0.07), kBlack.lighter(0.25), 1.5);
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.12, kRed);
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.02, kWhite);
+}
+
+void pudding(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.ellipse(b.sub(0.08, 0.7, 0.84, 0.16), kGlass.darker(0.2).alpha(0.9));
+    c.polygon({b.px(0.32), b.py(0.35), b.px(0.68), b.py(0.35), b.px(0.75), b.py(0.75), b.px(0.25), b.py(0.75)}, kYellow.lighter(0.2));
+    c.ellipse(b.sub(0.32, 0.3, 0.36, 0.1), kCoffee.lighter(0.25));
+    c.circle(b.px(0.5), b.py(0.24), b.w * 0.06, kRed);
+    c.ellipse(b.sub(0.12, 0.6, 0.2, 0.12), kWhite);
+    c.ellipse(b.sub(0.68, 0.6, 0.2, 0.12), kPink);
+}
+
+void hat(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Rgb colour = p.accent;
+    c.ellipse(b.sub(0.1, 0.62, 0.8, 0.18), colour.darker(0.25));
+    c.roundRect(b.sub(0.25, 0.25, 0.5, 0.45), b.w * 0.08, colour);
+    c.rect(b.sub(0.25, 0.55, 0.5, 0.08), kWhite);
+    c.label("P", b.sub(0.35, 0.3, 0.3, 0.25), "Serif Bold", b.h * 0.16, kWhite);
+}
+
+void crank(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.line(b.px(0.5), b.py(0.5), b.px(0.5), b.py(0.12), kMetal.darker(0.3), b.w * 0.08);
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.1, kMetal.darker(0.4));
+    c.circle(b.px(0.5), b.py(0.12), b.w * 0.08, p.trim.darker(0.2));
+}
+
+// Lock pieces
+
+void wheel(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.roundRect(b.sub(0.05, 0.05, 0.9, 0.9), b.w * 0.12, kWhite);
+    c.roundRectStroke(b.sub(0.05, 0.05, 0.9, 0.9), b.w * 0.12, p.ink, b.w * 0.03);
+}
+
+void dial(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.45, kMetal.darker(0.1));
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.35, kMetal.lighter(0.2));
+    c.polygon({b.px(0.5), b.py(0.08), b.px(0.44), b.py(0.22), b.px(0.56), b.py(0.22)}, kRed);
+}
+
+void handHour(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.line(b.px(0.5), b.py(0.5), b.px(0.5), b.py(0.22), p.ink, b.w * 0.07);
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.06, p.ink);
+}
+
+void handMinute(Canvas& c, Box b, const Palette& p, std::string_view) {
+    c.line(b.px(0.5), b.py(0.5), b.px(0.5), b.py(0.06), kRed.darker(0.2), b.w * 0.04);
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.045, kRed.darker(0.2));
+}
+
+const std::map<std::string, Fn, std::less<>>& motifs() {
+    static const std::map<std::string, Fn, std::less<>> table = {
+        {"door", door},
+        {"signboard", signboard},
+        {"plant", plant},
+        {"box", box},
+        {"lamp", lamp},
+        {"sample_case", sampleCase},
+        {"mailbox", mailbox},
+        {"umbrella_stand", umbrellaStand},
+        {"note", note},
+        {"cup", cup},
+        {"dog", dog},
+        {"ticket", ticket},
+        {"bear", bear},
+        {"gramophone", gramophone},
+        {"siphon", siphon},
+        {"register", reg},
+        {"shelf", shelf},
+        {"compartment", compartment},
+        {"pig", pig},
+        {"ashtray", ashtray},
+        {"lamps", lamps},
+        {"clock", clock},
+        {"memo", memo},
+        {"mill", mill},
+        {"phone", phone},
+        {"roaster", roaster},
+        {"flag", flag},
+        {"camera", camera},
+        {"calendar", calendar},
+        {"seal", seal},
+        {"scissors", scissors},
+        {"umbrella", umbrella},
+        {"knob", knob},
+        {"cookie", cookie},
+        {"handle", handle},
+        {"battery", battery},
+        {"plate", plate},
+        {"pen", pen},
+        {"paper", paper},
+        {"fork", fork},
+        {"converter", converter},
+        {"matches", matches},
+        {"beans", beans},
+        {"powder", powder},
+        {"iced_coffee", icedCoffee},
+        {"key", key},
+        {"driver", driver},
+        {"name_tag", nameTag},
+        {"envelope", envelope},
+        {"record", record},
+        {"pudding", pudding},
+        {"hat", hat},
+        {"crank", crank},
+        {"wheel", wheel},
+        {"dial", dial},
+        {"hour_hand", handHour},
+        {"minute_hand", handMinute},
+    };
+    return table;
+}
+
+void star(Canvas& c, Box b, Rgb colour, int points, double inner) {
+    std::vector<double> xy;
+    for (int i = 0; i < points * 2; ++i) {
+        double a = (i * 180.0 / points - 90) * M_PI / 180;
+        double r = (i % 2 ? inner : 1.0) * b.w * 0.45;
+        xy.push_back(b.px(0.5) + std::cos(a) * r);
+        xy.push_back(b.py(0.52) + std::sin(a) * r);
+    }
+    c.polygon(xy, colour);
+}
+
+void arrow(Canvas& c, Box b, Rgb colour, double degrees) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, b.px(0.5), b.py(0.5));
+    cairo_rotate(cr, degrees * M_PI / 180);
+    double s = b.minSide();
+    c.polygon({0, -s * 0.4, s * 0.35, 0, s * 0.12, 0, s * 0.12, s * 0.38, -s * 0.12, s * 0.38, -s * 0.12, 0, -s * 0.35, 0},
+              colour);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+bool drawMotif(Canvas& c, std::string_view motif, Box b, const Palette& p, std::string_view state) {
+    auto it = motifs().find(motif);
+    if (it == motifs().end()) return false;
+    it->second(c, b, p, state);
+    return true;
+}
+
+bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
+    Box s = b.square();
+    if (symbol.substr(0, 7) == "colour:") {
+        Rgb fill;
+        if (!parseColour(symbol.substr(7), fill)) return false;
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.4, fill);
+        return true;
+    }
+    if (symbol == "circle") c.circle(s.px(0.5), s.py(0.5), s.w * 0.38, colour);
+    else if (symbol == "ring") c.ring(s.px(0.5), s.py(0.5), s.w * 0.34, colour, s.w * 0.1);
+    else if (symbol == "dot") c.circle(s.px(0.5), s.py(0.5), s.w * 0.22, colour);
+    else if (symbol == "square") c.rect(s.sub(0.15, 0.15, 0.7, 0.7), colour);
+    else if (symbol == "triangle") c.polygon({s.px(0.5), s.py(0.12), s.px(0.9), s.py(0.85), s.px(0.1), s.py(0.85)}, colour);
+    else if (symbol == "diamond") c.polygon({s.px(0.5), s.py(0.08), s.px(0.88), s.py(0.5), s.px(0.5), s.py(0.92), s.px(0.12), s.py(0.5)}, colour);
+    else if (symbol == "star") star(c, s, colour, 5, 0.45);
+    else if (symbol == "sun") {
+        star(c, s, colour, 12, 0.7);
+        c.circle(s.px(0.5), s.py(0.52), s.w * 0.25, colour.lighter(0.3));
+    } else if (symbol == "heart") {
+        c.circle(s.px(0.33), s.py(0.38), s.w * 0.2, colour);
+        c.circle(s.px(0.67), s.py(0.38), s.w * 0.2, colour);
+        c.polygon({s.px(0.14), s.py(0.45), s.px(0.86), s.py(0.45), s.px(0.5), s.py(0.9)}, colour);
+    } else if (symbol == "moon") {
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.38, colour);
+        c.circle(s.px(0.66), s.py(0.4), s.w * 0.32, kWhite);
+    } else if (symbol == "cloud") {
+        c.circle(s.px(0.35), s.py(0.55), s.w * 0.2, colour);
+        c.circle(s.px(0.55), s.py(0.45), s.w * 0.24, colour);
+        c.circle(s.px(0.72), s.py(0.58), s.w * 0.17, colour);
+        c.rect(s.sub(0.3, 0.55, 0.45, 0.2), colour);
+    } else if (symbol == "drop") {
+        c.circle(s.px(0.5), s.py(0.62), s.w * 0.26, colour);
+        c.polygon({s.px(0.5), s.py(0.1), s.px(0.74), s.py(0.55), s.px(0.26), s.py(0.55)}, colour);
+    } else if (symbol == "cross") {
+        c.line(s.px(0.2), s.py(0.2), s.px(0.8), s.py(0.8), colour, s.w * 0.14);
+        c.line(s.px(0.8), s.py(0.2), s.px(0.2), s.py(0.8), colour, s.w * 0.14);
+    } else if (symbol == "on") c.rect(s.sub(0.1, 0.1, 0.8, 0.8), colour);
+    else if (symbol == "off") c.roundRectStroke(s.sub(0.12, 0.12, 0.76, 0.76), s.w * 0.05, colour, s.w * 0.06);
+    else if (symbol == "arrow_up") arrow(c, s, colour, 0);
+    else if (symbol == "arrow_right") arrow(c, s, colour, 90);
+    else if (symbol == "arrow_down") arrow(c, s, colour, 180);
+    else if (symbol == "arrow_left") arrow(c, s, colour, 270);
+    else return false;
+    return true;
+}
+
+std::vector<std::string> knownMotifs() {
+    std::vector<std::string> out;
+    for (auto& [name, fn] : motifs()) out.push_back(name);
+    return out;
+}
+
+}  // namespace pelora::content

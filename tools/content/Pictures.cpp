@@ -1,0 +1,387 @@
+#include "Pictures.h"
+
+#include <cmath>
+#include <map>
+
+#include "content/GlyphSheet.h"
+#include "game/ViewTable.h"
+#include "puzzles/ItemTable.h"
+
+namespace pelora::content {
+namespace {
+
+const Palette kNeutral = {{0.93, 0.90, 0.84}, {0.55, 0.40, 0.28}, {0.45, 0.30, 0.20}, {0.75, 0.30, 0.22}, {0.20, 0.15, 0.12}};
+const Rgb kWhite{1, 1, 1};
+const Rgb kShadow{0, 0, 0, 0.25};
+
+const std::string kSmallFont = "DejaVu Sans Mono";
+const std::string kCaptionFont = "DejaVu Sans";
+
+// How a motif stands in a room: its height as a share of the wall, and whether it hangs on the
+// wall rather than standing on the floor.
+struct Placement {
+    double height;
+    bool hangs;
+    double aspect = 1;  // width over height
+};
+
+Placement placementOf(const std::string& motif) {
+    static const std::map<std::string, Placement> table = {
+        {"door", {0.78, false, 0.5}},     {"signboard", {0.34, true}}, {"plant", {0.38, false, 0.8}},
+        {"box", {0.24, false}},      {"lamp", {0.42, false, 0.6}},     {"sample_case", {0.3, false}},
+        {"mailbox", {0.4, false, 0.7}},   {"umbrella_stand", {0.36, false, 0.6}}, {"note", {0.22, true}},
+        {"cup", {0.16, false}},      {"dog", {0.3, false}},       {"ticket", {0.14, true}},
+        {"bear", {0.3, false}},      {"gramophone", {0.3, false}}, {"siphon", {0.3, false}},
+        {"register", {0.26, false}}, {"shelf", {0.6, false, 0.8}},     {"pig", {0.22, false}},
+        {"ashtray", {0.12, false}},  {"lamps", {0.2, true}},      {"clock", {0.28, true}},
+        {"memo", {0.18, true}},      {"mill", {0.3, false}},      {"phone", {0.22, false}},
+        {"roaster", {0.34, false}},  {"flag", {0.34, true}},      {"camera", {0.2, false}},
+        {"calendar", {0.26, true}},  {"seal", {0.28, false}},
+    };
+    auto it = table.find(motif);
+    return it == table.end() ? Placement{0.3, false} : it->second;
+}
+
+void smallPrint(Canvas& c, const std::string& name, Rgb colour) {
+    double size = c.height() >= 600 ? 15 : c.height() >= 200 ? 9 : 7;
+    Box b = c.box();
+    c.text(name, {b.w * 0.03, b.h - size * 2.0, b.w * 0.94, size * 2}, kSmallFont + " " + std::to_string(int(size)), colour);
+}
+
+void caption(Canvas& c, const std::string& text, const Palette& p) {
+    if (text.empty()) return;
+    const std::string font = kCaptionFont + " 17";
+    double width = c.width() - 48.0 - 32;
+    double h = c.textHeight(text, width, font);
+    Box band{24, 16, c.width() - 48.0, h + 20};
+    c.roundRect(band, 14, kWhite.alpha(0.78));
+    c.text(text, {band.x + 16, band.y + 10, width, h}, font, p.ink, Align::Centre);
+}
+
+// The first two digits after "R0" in a view name, or what a room picture name says.
+int roomOfPicture(const PictureJob& job) {
+    if (job.design && job.design->room >= 0) return job.design->room;
+    int r = roomOfViewName(job.name);
+    if (r >= 0) return r;
+    // "room00_00", "Room03_01"
+    if (job.name.size() >= 6 && (job.name[0] == 'r' || job.name[0] == 'R') && job.name.compare(1, 3, "oom") == 0)
+        return (job.name[4] - '0') * 10 + (job.name[5] - '0');
+    return -1;
+}
+
+// "R00_Box00_01" -> "R00_Box00"; "R00_R00Wall01_00" -> "R00_R00Wall01".
+std::string objectOfView(const std::string& view) {
+    auto last = view.rfind('_');
+    return last == std::string::npos ? view : view.substr(0, last);
+}
+
+std::string stateOf(const std::map<std::string, std::string>& states, const std::string& object) {
+    auto it = states.find(object);
+    return it == states.end() ? "" : it->second;
+}
+
+struct Context {
+    const PictureDesignFile& design;
+    const PictureJob& job;
+    std::string& error;
+
+    const Palette& palette(int room) const {
+        const RoomDesign* r = design.room(room);
+        return r ? r->palette : kNeutral;
+    }
+    // The motif of an object of a room ("Box00" in room 0), or empty with an error.
+    std::string motifOf(int room, const std::string& object) const {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "R%02d_", room);
+        auto it = design.objects.find(prefix + object);
+        if (it == design.objects.end()) {
+            error = "pictures.json has no object " + std::string(prefix) + object + " (needed by " + job.name + ")";
+            return "";
+        }
+        return it->second.motif;
+    }
+    bool motif(Canvas& c, const std::string& m, Box b, const Palette& p, const std::string& state) const {
+        if (drawMotif(c, m, b, p, state)) return true;
+        error = job.name + ": unknown motif '" + m + "'";
+        return false;
+    }
+    // An item drawn by the motif its own picture has in the design.
+    bool item(Canvas& c, const std::string& identifier, Box b, const Palette& p) const {
+        auto it = design.pictures.find(identifier);
+        if (it == design.pictures.end() || it->second.motif.empty()) {
+            error = job.name + ": the item " + identifier + " has no motif in pictures.json";
+            return false;
+        }
+        Palette own = p;
+        if (!it->second.colour.empty()) parseColour(it->second.colour, own.accent);
+        return motif(c, it->second.motif, b, own, it->second.state);
+    }
+};
+
+// Ceiling, wall and floor of a room; the floor line is where standing objects stand.
+double backdrop(Canvas& c, const Palette& p, double floorAt) {
+    Box b = c.box();
+    c.clear(p.wall);
+    c.rect({0, 0, b.w, b.h * 0.07}, p.wall.darker(0.18));
+    c.rect({0, b.h * 0.07, b.w, 10}, p.trim);
+    double floorY = b.h * floorAt;
+    c.rect({0, floorY, b.w, b.h - floorY}, p.floor);
+    for (int i = 1; i < 8; ++i) {
+        double y = floorY + (b.h - floorY) * (1 - std::pow(0.78, i));
+        c.line(0, y, b.w, y, p.floor.darker(0.15), 2);
+    }
+    c.rect({0, floorY - 16, b.w, 16}, p.trim);
+    return floorY;
+}
+
+// A window high on a wall: the coffee house looks out on a blue sky.
+void window(Canvas& c, Box b, const Palette& p) {
+    c.rect(b, p.trim);
+    Box glass = b.sub(0.06, 0.06, 0.88, 0.88);
+    c.rect(glass, {0.70, 0.84, 0.95});
+    c.ellipse(glass.sub(0.1, 0.55, 0.5, 0.25), kWhite.alpha(0.8));
+    c.rect(glass.sub(0.48, 0, 0.04, 1), p.trim);
+    c.rect(glass.sub(0, 0.48, 1, 0.04), p.trim);
+}
+
+// The objects of one wall, spread across a region of the picture.
+bool wallObjects(Canvas& c, const Context& ctx, int room, const std::vector<std::string>& objects, Box region,
+                 double floorY, const std::map<std::string, std::string>& states, double scale) {
+    const Palette& p = ctx.palette(room);
+    if (objects.empty()) return true;
+    double slot = region.w / objects.size();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        std::string m = ctx.motifOf(room, objects[i]);
+        if (m.empty()) return false;
+        Placement place = placementOf(m);
+        double h = std::min(place.height * (floorY - region.y) * scale, floorY - region.y - 20);
+        double w = std::min(slot * 0.92, h * place.aspect);
+        // A narrow slot makes the object smaller, not thinner.
+        h = std::min(h, w / place.aspect);
+        double x = region.x + slot * i + (slot - w) / 2;
+        double y = place.hangs ? region.y + (floorY - region.y) * 0.22 : floorY - h;
+        Box b{x, y, w, h};
+        if (!place.hangs) c.ellipse({b.x + b.w * 0.1, floorY - 8, b.w * 0.8, 16}, kShadow);
+        if (!ctx.motif(c, m, b, p, stateOf(states, objects[i]))) return false;
+    }
+    return true;
+}
+
+bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, const std::map<std::string, std::string>& states) {
+    const RoomDesign* r = ctx.design.room(room);
+    if (!r) return ctx.error = ctx.job.name + ": pictures.json has no room " + std::to_string(room), false;
+    const Palette& p = r->palette;
+    double floorY = backdrop(c, p, onlyWall < 0 ? 0.7 : 0.74);
+    Box b = c.box();
+    if (onlyWall < 0) {
+        // Two walls meet in the middle; each half holds one wall's objects.
+        c.line(b.w / 2, b.h * 0.07, b.w / 2, floorY, p.wall.darker(0.25), 4);
+        window(c, {b.w * 0.15, b.h * 0.17, b.w * 0.2, b.h * 0.13}, p);
+        window(c, {b.w * 0.65, b.h * 0.17, b.w * 0.2, b.h * 0.13}, p);
+        for (int w = 0; w < 2; ++w)
+            if (!wallObjects(c, ctx, room, r->walls[w], {b.w * (w * 0.5 + 0.02), b.h * 0.14, b.w * 0.46, 0}, floorY,
+                             states, 0.95))
+                return false;
+        c.label("Room " + std::to_string(room) + " · " + r->title, {0, b.h * 0.105, b.w, b.h * 0.05}, kCaptionFont + " Bold",
+                26, p.ink.alpha(0.7));
+    } else {
+        window(c, {b.w * 0.3, b.h * 0.1, b.w * 0.4, b.h * 0.14}, p);
+        if (!wallObjects(c, ctx, room, r->walls[onlyWall], {b.w * 0.04, b.h * 0.16, b.w * 0.92, 0}, floorY, states, 1.1))
+            return false;
+    }
+    return true;
+}
+
+bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int room) {
+    const Palette& p = ctx.palette(room);
+    std::string object = objectOfView(ctx.job.name).substr(4);
+    std::string m = ctx.motifOf(room, object);
+    if (m.empty()) return false;
+    Box b = c.box();
+    c.clear(p.wall.darker(0.05));
+    // A close look: the object fills the picture, standing on a strip of its floor or table.
+    c.rect({0, b.h * 0.78, b.w, b.h * 0.22}, p.floor);
+    c.rect({0, b.h * 0.78 - 12, b.w, 12}, p.trim);
+    Box area{b.w * 0.08, b.h * 0.17, b.w * 0.84, b.h * 0.64};
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    if (d.state == "detail") {
+        // Closer still: the same object drawn larger, cut to the frame.
+        cairo_rectangle(cr, 0, b.h * 0.1, b.w, b.h * 0.85);
+        cairo_clip(cr);
+        area = {b.w * -0.3, b.h * 0.02, b.w * 1.6, b.h * 0.95};
+    }
+    bool ok = ctx.motif(c, m, area, p, d.state);
+    cairo_restore(cr);
+    if (!ok) return false;
+    if (!d.with.empty()) {
+        Box at{b.w * 0.36, b.h * 0.58, b.w * 0.28, b.w * 0.28};
+        c.roundRect(at.sub(-0.05, -0.05, 1.1, 1.1), 18, kWhite.alpha(0.55));
+        if (!ctx.item(c, d.with, at, p)) return false;
+    }
+    return true;
+}
+
+bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int room) {
+    const Palette& p = ctx.palette(room);
+    Box b = c.box();
+    c.clear({0.06, 0.05, 0.05});
+    Box frame{b.w * 0.05, b.h * 0.2, b.w * 0.9, b.h * 0.56};
+    for (int i = 0; i < 12; ++i) {  // the film's sprocket holes
+        c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y - 44, b.w * 0.04, 26}, 5, {0.85, 0.85, 0.8});
+        c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y + frame.h + 18, b.w * 0.04, 26}, 5, {0.85, 0.85, 0.8});
+    }
+    c.rect(frame, p.wall);
+    c.rect(frame.sub(0, 0.8, 1, 0.2), p.floor);
+    if (d.motif.empty()) return ctx.error = ctx.job.name + ": a cut-in frame needs a motif", false;
+    if (!ctx.motif(c, d.motif, frame.sub(0.12, 0.08, 0.6, 0.84), p, d.state)) return false;
+    if (!d.with.empty() && !ctx.item(c, d.with, frame.sub(0.66, 0.3, 0.3, 0.3 * frame.w / frame.h), p)) return false;
+
+    // "Movie_Dog00_01" is frame 2 of the three frames Movie_Dog00_00 .. _02.
+    std::string prefix = ctx.job.name.substr(0, ctx.job.name.size() - 2);
+    int count = 0;
+    for (auto f : cutInFrames())
+        if (f.substr(0, prefix.size()) == prefix) ++count;
+    int index = std::atoi(ctx.job.name.c_str() + ctx.job.name.size() - 2);
+    c.label(std::to_string(index + 1) + " / " + std::to_string(count), {0, b.h * 0.8, b.w, b.h * 0.05},
+            kCaptionFont + " Bold", 40, {0.9, 0.9, 0.85});
+    return true;
+}
+
+bool drawItemPicture(Canvas& c, const Context& ctx, const PictureDesign& d, const Palette& p, PictureGroup group) {
+    Box b = c.box();
+    Palette own = p;
+    if (!d.colour.empty()) parseColour(d.colour, own.accent);
+    std::string m = d.motif;
+    const PictureDesign* itemDesign = &d;
+    if (m.empty() && !d.with.empty()) {  // a lying or placed item: the item's own motif
+        auto it = ctx.design.pictures.find(d.with);
+        if (it != ctx.design.pictures.end()) itemDesign = &it->second, m = it->second.motif;
+        if (!itemDesign->colour.empty()) parseColour(itemDesign->colour, own.accent);
+    }
+    if (m.empty()) return ctx.error = ctx.job.name + ": an item picture needs a motif (or an item 'with')", false;
+    Box area = b.sub(0.08, 0.06, 0.84, 0.84);
+    cairo_t* cr = c.cr();
+    if (group == PictureGroup::LyingItem) {
+        // Lying on the floor: a little tilted, with a shadow.
+        c.ellipse(b.sub(0.12, 0.72, 0.76, 0.18), kShadow);
+        cairo_save(cr);
+        cairo_translate(cr, b.w / 2, b.h / 2);
+        cairo_rotate(cr, -0.25);
+        cairo_translate(cr, -b.w / 2, -b.h / 2);
+        bool ok = ctx.motif(c, m, area, own, itemDesign->state);
+        cairo_restore(cr);
+        return ok;
+    }
+    if (group == PictureGroup::Overlay) c.circle(b.px(0.5), b.py(0.5), b.w * 0.46, kWhite.alpha(0.35));
+    return ctx.motif(c, m, area, own, itemDesign->state);
+}
+
+bool drawLockPicture(Canvas& c, const Context& ctx, const PictureDesign& d) {
+    Box b = c.box();
+    if (!d.motif.empty() && !ctx.motif(c, d.motif, b, kNeutral, d.state)) return false;
+    Rgb colour = kNeutral.ink;
+    if (!d.colour.empty()) parseColour(d.colour, colour);
+    if (!d.symbol.empty() && !drawSymbol(c, d.symbol, b.sub(0.2, 0.2, 0.6, 0.6), colour))
+        return ctx.error = ctx.job.name + ": unknown symbol '" + d.symbol + "'", false;
+    return true;
+}
+
+bool drawControl(Canvas& c, const Context& ctx, const PictureDesign& d) {
+    Box b = c.box();
+    Rgb colour = kNeutral.accent;
+    if (!d.colour.empty()) parseColour(d.colour, colour);
+    c.circle(b.px(0.5), b.py(0.5), b.w * 0.46, colour);
+    c.ring(b.px(0.5), b.py(0.5), b.w * 0.46, kWhite, b.w * 0.04);
+    if (!d.symbol.empty() && drawSymbol(c, d.symbol, b.sub(0.22, 0.22, 0.56, 0.56), kWhite)) return true;
+    if (!d.motif.empty()) return ctx.motif(c, d.motif, b.sub(0.2, 0.2, 0.6, 0.6), kNeutral, d.state);
+    // Words for what has no symbol: the menu, the completion badge.
+    c.label(d.title.empty() ? ctx.job.name : d.title, b.sub(0.1, 0.3, 0.8, 0.4), kCaptionFont + " Bold", b.h * 0.2, kWhite);
+    return true;
+}
+
+bool drawPoster(Canvas& c, const Context& ctx, const PictureDesign& d, const Palette& p, const std::string& title) {
+    Box b = c.box();
+    c.clear(p.wall);
+    c.rect(b.sub(0, 0.72, 1, 0.28), p.floor);
+    if (!d.motif.empty() && !ctx.motif(c, d.motif, b.sub(0.15, 0.25, 0.7, 0.5), p, d.state)) return false;
+    if (!d.with.empty() && !ctx.item(c, d.with, b.sub(0.35, 0.62, 0.3, 0.17), p)) return false;
+    c.label(title, b.sub(0.05, 0.1, 0.9, 0.1), "Serif Bold", 64, p.ink);
+    return true;
+}
+
+}  // namespace
+
+bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error) {
+    static const PictureDesign kNothing;
+    const PictureDesign& d = job.design ? *job.design : kNothing;
+    Context ctx{design, job, error};
+
+    const char* sizeKey = "view";
+    bool alpha = false;
+    switch (job.group) {
+        case PictureGroup::Room:
+        case PictureGroup::RoomVariant: sizeKey = "room"; break;
+        case PictureGroup::View: sizeKey = "view"; break;
+        case PictureGroup::CutInFrame: sizeKey = "cutin"; break;
+        case PictureGroup::Item: sizeKey = "item", alpha = true; break;
+        case PictureGroup::LyingItem: sizeKey = "lying", alpha = true; break;
+        case PictureGroup::Overlay: sizeKey = "overlay", alpha = true; break;
+        case PictureGroup::CutInCrank: sizeKey = "crank", alpha = true; break;
+        case PictureGroup::Control: sizeKey = "control", alpha = true; break;
+        case PictureGroup::Lock: sizeKey = "lock", alpha = true; break;
+        case PictureGroup::Ending: sizeKey = "ending"; break;
+        case PictureGroup::Hint: sizeKey = "hint"; break;
+    }
+    auto size = design.sizes.find(sizeKey);
+    if (size == design.sizes.end()) return error = "pictures.json gives no size for " + std::string(sizeKey) + " pictures", false;
+    Canvas c(size->second[0], size->second[1], alpha);
+    int room = roomOfPicture(job);
+    const Palette& p = ctx.palette(room);
+    bool ok = true;
+    bool big = !alpha;
+
+    switch (job.group) {
+        case PictureGroup::Room:
+        case PictureGroup::RoomVariant: ok = drawRoomPicture(c, ctx, room, -1, d.states); break;
+        case PictureGroup::View: {
+            const ViewEntry* v = findView(job.name);
+            if (v && v->kind != ViewKind::Object) {
+                // "R00_R00Wall01_00": wall 01 of room 0.
+                int wall = job.name[job.name.size() - 4] - '0';
+                ok = drawRoomPicture(c, ctx, room, wall == 1 ? 1 : 0, d.states);
+            } else {
+                ok = drawObjectView(c, ctx, d, room);
+            }
+            break;
+        }
+        case PictureGroup::CutInFrame: ok = drawCutInFrame(c, ctx, d, room); break;
+        case PictureGroup::Item:
+        case PictureGroup::LyingItem:
+        case PictureGroup::Overlay:
+        case PictureGroup::CutInCrank: ok = drawItemPicture(c, ctx, d, p, job.group); break;
+        case PictureGroup::Lock: ok = drawLockPicture(c, ctx, d); break;
+        case PictureGroup::Control: ok = drawControl(c, ctx, d); break;
+        case PictureGroup::Ending: ok = drawPoster(c, ctx, d, p, d.title.empty() ? "PELORA" : d.title); break;
+        case PictureGroup::Hint: ok = drawPoster(c, ctx, d, p, d.title.empty() ? "HINT" : d.title); break;
+    }
+    if (!ok) return false;
+    if (big) caption(c, d.shows, p);
+    smallPrint(c, job.name, big ? p.ink.alpha(0.75) : kNeutral.ink.alpha(0.8));
+    png = c.png();
+    return true;
+}
+
+Bytes drawGlyphSheet() {
+    Canvas c(glyphs::kSheetWidth, glyphs::kSheetHeight, true);
+    for (const auto& slice : glyphs::kGlyphSlices) {
+        Box cell{double(slice.x), double(slice.y), double(slice.w), double(slice.h)};
+        c.roundRect(cell.sub(0.04, 0.04, 0.92, 0.92), slice.w * 0.12, {0.98, 0.97, 0.93});
+        c.roundRectStroke(cell.sub(0.04, 0.04, 0.92, 0.92), slice.w * 0.12, {0.25, 0.2, 0.16}, slice.w * 0.04);
+        c.label(std::string(1, slice.glyph), cell.sub(0.1, 0.08, 0.8, 0.84), "DejaVu Sans Bold", slice.h * 0.5,
+                {0.12, 0.1, 0.08});
+    }
+    return c.png();
+}
+
+}  // namespace pelora::content

@@ -1,0 +1,23 @@
+#pragma once
+// Drawing the pictures of the pack, one function per kind of picture: rooms and their walls,
+// close-up views, cut-in frames, items (in the bar, lying in a room, placed on an object), the
+// lock pieces, controls, endings and hint pictures, and the packaged glyph sheet. Each takes
+// what the content design says of the picture and its name, and returns PNG bytes.
+#include <string>
+
+#include "Design.h"
+#include "content/ContentNames.h"
+
+namespace pelora::content {
+
+struct PictureJob {
+    std::string name;    // as the game asks for it
+    PictureGroup group;
+    const PictureDesign* design = nullptr;  // null: nothing is said of it, drawn from its name
+};
+
+// False with a reason when the design cannot be drawn (an unknown motif, a room with no colours).
+bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error);
+Bytes drawGlyphSheet();
+
+}  // namespace pelora::content
