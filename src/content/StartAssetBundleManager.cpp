@@ -101,6 +101,9 @@ void StartAssetBundleManager::Start() {
     }
     remembered_ = this;
     engine().DontDestroyOnLoad(gameObject());
+    // The deployment's address (the program's --content-url, or the content built beside it)
+    // wins over what the scene design says.
+    if (!engine().settings().contentUrl.empty()) baseContentUrl = engine().settings().contentUrl;
     if (baseContentUrl.empty() || baseContentUrl.back() != '/')
         LogWarning("StartAssetBundleManager: the base content URL '" + baseContentUrl +
                    "' does not end with '/'; the project name is appended to it as it is");

@@ -48,7 +48,11 @@ public:
         std::string sceneDir;                // where scene designs live, by scene name
         std::vector<std::string> buildList;  // scene names by build index (0: the title)
         std::string resourceDir;             // packaged resources
+        // Deployment: the content server's bundle root (ends with "/"); empty leaves it to the
+        // scene design.
+        std::string contentUrl;
     };
+    const Settings& settings() const { return settings_; }
     Engine(Settings settings, Backend& backend, Store& store, OperatingSystem& os);
     ~Engine() override;
 

@@ -242,6 +242,10 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     es.sceneDir = dataRoot() + "/scenes";
     es.resourceDir = dataRoot() + "/resources";
     es.buildList = readBuildList(es.sceneDir);
+    // The content the builder made beside the build, unless a deployment names its server.
+    es.contentUrl = !opt.contentUrl.empty() ? opt.contentUrl
+                                            : envOr("PELORA_CONTENT_URL", "file://" PELORA_SOURCE_DIR "/build/content/");
+    if (es.contentUrl.back() != '/') es.contentUrl += '/';
     Engine engine(es, *backend, store, system);
     // Sounds end on the engine's clock, so a clip's length means the same headless and in the window.
     if (headless) headless->setAudioClock([&engine] { return engine.time().unscaledTime; });
