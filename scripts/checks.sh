@@ -18,7 +18,8 @@ pelora_sanitized_tests() {
     pelora_quietly "building the sanitizer build" asan-build \
         cmake --build "$PELORA_ASAN_BUILD" --target pelora pelora_tests -j "$PELORA_JOBS"
     echo "pelora: the tests again, with the address and undefined-behaviour sanitizers"
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    # Leak checking is on by default; the content builder turns it off for itself (font caches).
+    ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
         ctest --test-dir "$PELORA_ASAN_BUILD" --output-on-failure --no-tests=error -j2
 }
 

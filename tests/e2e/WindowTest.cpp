@@ -77,7 +77,9 @@ TEST(WindowTest, TheDemoWindowShowsItsPicturesAndATapChangesThem) {
               "screenshot " + dir.file("after.png") + "\n");
     auto r = test::runPelora({"--window", "375x667", "--data-dir", dir.file("data"), "--scene",
                               std::string(PELORA_TEST_DATA) + "/demo/demo.json", "--script", dir.file("script.txt")},
-                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"});
+                             // The X and GL libraries keep memory to the end; the headless runs
+                             // check the game's own code for leaks.
+                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(r.status, 0) << r.err;
     Picture before = load(dir.file("before.png")), after = load(dir.file("after.png"));
     ASSERT_EQ(before.w, 375);
