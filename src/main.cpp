@@ -1,9 +1,15 @@
+#include <malloc.h>
+
 #include <iostream>
 
 #include "content/ContentCheck.h"
 #include "platform/Program.h"
 
 int main(int argc, char** argv) {
+    // Decoded pictures come and go in blocks of a few megabytes. Left to itself glibc raises its
+    // mmap threshold after the first free and then keeps such blocks in the heap for good; a
+    // fixed threshold hands them back to the system when their textures are released.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     pelora::ProgramHooks hooks;
     hooks.checkContent = [](const pelora::Options&, const std::string& dir) {
         return pelora::runContentCheck(dir, std::cout, std::cerr);

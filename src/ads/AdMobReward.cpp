@@ -23,7 +23,8 @@ std::string paid(const char* what, const AdValue& v) {
     return std::string(what) + " paid " + std::to_string(v.Value) + " " + v.CurrencyCode + ".";
 }
 
-template <class Ad> void drop(std::shared_ptr<Ad>& ad) {
+template <class Ad>
+void drop(std::shared_ptr<Ad>& ad) {
     if (ad) ad->Destroy();
     ad.reset();
 }
@@ -101,16 +102,17 @@ void AdMobReward::LoadInterstitialAd() {
     Log("adomb id Interstitial:" + id);
     drop(interstitialAd);
     Log("Loading the interstitial ad.");
-    InterstitialAd::Load(id, AdRequest{}, guard_([this](std::shared_ptr<InterstitialAd> ad, const LoadAdError* error) {
-        if (error || !ad) {
-            LogError("interstitial ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-            return;
-        }
-        Log("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
-        drop(interstitialAd);
-        interstitialAd = ad;
-        subscribeInterstitial(*ad);
-    }));
+    InterstitialAd::Load(
+        id, AdRequest{}, guard_([this](std::shared_ptr<InterstitialAd> ad, const LoadAdError* error) {
+            if (error || !ad) {
+                LogError("interstitial ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
+                return;
+            }
+            Log("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
+            drop(interstitialAd);
+            interstitialAd = ad;
+            subscribeInterstitial(*ad);
+        }));
 }
 
 void AdMobReward::subscribeInterstitial(InterstitialAd& ad) {
@@ -145,18 +147,19 @@ void AdMobReward::LoadRewardedAd() {
     drop(rewardedAd);
     std::string id = RewardedAdId();
     Log("adomb id Reward:" + id);
-    RewardedAd::Load(id, AdRequest{}, guard_([this](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
-        if (error || !ad) {
-            LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-            isRewardReload = true;
-            isRewardFail = true;
-            return;
-        }
-        Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
-        drop(rewardedAd);
-        rewardedAd = ad;
-        subscribeGeneral(*ad);
-    }));
+    RewardedAd::Load(
+        id, AdRequest{}, guard_([this](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
+            if (error || !ad) {
+                LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
+                isRewardReload = true;
+                isRewardFail = true;
+                return;
+            }
+            Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+            drop(rewardedAd);
+            rewardedAd = ad;
+            subscribeGeneral(*ad);
+        }));
 }
 
 void AdMobReward::subscribeGeneral(RewardedAd& ad) {
@@ -216,18 +219,19 @@ void AdMobReward::LoadRewardedHintAd() {
     drop(rewardedAdHint);
     std::string id = RewardedAdId();
     Log("adomb id Reward:" + id);
-    RewardedAd::Load(id, AdRequest{}, guard_([this](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
-        if (error || !ad) {
-            LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-            isRewardReloadHint = true;
-            isRewardFail = true;
-            return;
-        }
-        Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
-        drop(rewardedAdHint);
-        rewardedAdHint = ad;
-        subscribeHint(*ad);
-    }));
+    RewardedAd::Load(
+        id, AdRequest{}, guard_([this](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
+            if (error || !ad) {
+                LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
+                isRewardReloadHint = true;
+                isRewardFail = true;
+                return;
+            }
+            Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+            drop(rewardedAdHint);
+            rewardedAdHint = ad;
+            subscribeHint(*ad);
+        }));
 }
 
 void AdMobReward::subscribeHint(RewardedAd& ad) {
@@ -272,16 +276,17 @@ void AdMobReward::LoadAppOpenAd() {
     Log("adomb id AppOpen:" + id);
     Log("Loading the app open ad.");
     Log("Loading the app open ad 01.");
-    AppOpenAd::Load(id, AdRequest{}, guard_([this](std::shared_ptr<AppOpenAd> ad, const LoadAdError* error) {
-        if (error || !ad) {
-            LogError("App open ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-            return;
-        }
-        Log("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
-        drop(appOpenAd);
-        appOpenAd = ad;
-        subscribeAppOpen(*ad);
-    }));
+    AppOpenAd::Load(
+        id, AdRequest{}, guard_([this](std::shared_ptr<AppOpenAd> ad, const LoadAdError* error) {
+            if (error || !ad) {
+                LogError("App open ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
+                return;
+            }
+            Log("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
+            drop(appOpenAd);
+            appOpenAd = ad;
+            subscribeAppOpen(*ad);
+        }));
 }
 
 void AdMobReward::subscribeAppOpen(AppOpenAd& ad) {
@@ -293,9 +298,8 @@ void AdMobReward::subscribeAppOpen(AppOpenAd& ad) {
         Log("App open ad full screen content closed.");
         LoadAppOpenAd();
     };
-    ad.OnAdFullScreenContentFailed += [](AdError e) {
-        LogError("App open ad failed to open full screen content with error : " + e.ToString());
-    };
+    ad.OnAdFullScreenContentFailed +=
+        [](AdError e) { LogError("App open ad failed to open full screen content with error : " + e.ToString()); };
 }
 
 void AdMobReward::ShowAppOpenAd() {

@@ -27,8 +27,10 @@ PELORA_REGISTER(AdfuriBannerObject);
 bool AdfuriBannerObject::known() const { return bannerUtility && engine().alive(bannerUtility); }
 
 void AdfuriBannerObject::OnDestroy() {
-    if (known()) subscriptions_.unsubscribe();
-    else subscriptions_.forget();
+    if (known())
+        subscriptions_.unsubscribe();
+    else
+        subscriptions_.forget();
 }
 
 void AdfuriBannerObject::Show() {
@@ -69,20 +71,19 @@ void AdfuriBannerObject::subscribe(AdfurikunBannerUtility& u) {
     });
     subscriptions_.add(u.onPlayStart, [](const std::string&) { Log("adfuri ad Banner  01 動画再生開始"); });
     subscriptions_.add(u.onPlayFinish, [](const std::string&) { Log("adfuri ad Banner 02 動画再生完了"); });
-    subscriptions_.add(u.onPlayError, [](const std::string& appId, int code) {
-        Log(appId + ": 再生失敗" + std::to_string(code));
-    });
+    subscriptions_.add(u.onPlayError,
+                       [](const std::string& appId, int code) { Log(appId + ": 再生失敗" + std::to_string(code)); });
     subscriptions_.add(u.onClick, [](const std::string&) { Log("adfuri ad Banner  03 広告クリック"); });
-    subscriptions_.add(u.onLoadError,
-                       [this](const std::string& appId, int code, const std::string& message, const AdnetworkErrors& errors) {
-                           Log(appId + ": 準備失敗 " + std::to_string(code) + " " + message);
-                           logAdnetworkErrors(errors);
-                           if (mLoadRetryCount <= kLastRetriedFailure) {
-                               Log("読込開始");
-                               Load();
-                           }
-                           ++mLoadRetryCount;
-                       });
+    subscriptions_.add(u.onLoadError, [this](const std::string& appId, int code, const std::string& message,
+                                             const AdnetworkErrors& errors) {
+        Log(appId + ": 準備失敗 " + std::to_string(code) + " " + message);
+        logAdnetworkErrors(errors);
+        if (mLoadRetryCount <= kLastRetriedFailure) {
+            Log("読込開始");
+            Load();
+        }
+        ++mLoadRetryCount;
+    });
 }
 
 void AdfuriBannerObject::Load() {

@@ -13,7 +13,7 @@ class GoogleMobileAdsBanner : public Behaviour {
 public:
     std::shared_ptr<mobileads::BannerView> bannerView;    // bottom
     std::shared_ptr<mobileads::BannerView> bannerView01;  // top
-    bool isViweNow = false;  // the bottom banner has loaded and is shown
+    bool isViweNow = false;                               // the bottom banner has loaded and is shown
     std::string bannerUnitId;
     GameObject* Headerpanel = nullptr;
 

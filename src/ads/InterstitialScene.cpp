@@ -22,9 +22,18 @@ InterstitialScene* InterstitialScene::Instance() {
     return findInstance(remembered_, "InterstitialScene Instance Error");
 }
 
-bool InterstitialScene::carrierLives() const { return interstitialUtility && engine().alive(interstitialUtility); }
+bool InterstitialScene::carrierLives() {
+    connect();
+    return interstitialUtility && engine().alive(interstitialUtility);
+}
 
-void InterstitialScene::Start() {
+void InterstitialScene::Start() { connect(); }
+
+// A scene's other behaviours may call before this one has started: the carrier is looked up
+// once, at the first need.
+void InterstitialScene::connect() {
+    if (connected_) return;
+    connected_ = true;
     GameObject* carrier = engine().Find(kCarrier);
     AdfurikunMovieInterstitialUtility* u =
         carrier ? carrier->GetComponent<AdfurikunMovieInterstitialUtility>() : nullptr;
@@ -37,7 +46,8 @@ void InterstitialScene::Start() {
                            logAdnetworkErrors(errors);
                        });
     subscriptions_.add(u->onStartPlaying, [](const std::string&, const std::string&) { Log("inter ad 動画再生開始"); });
-    subscriptions_.add(u->onFinishPlaying, [](const std::string&, const std::string&) { Log("inter ad 動画再生完了"); });
+    subscriptions_.add(u->onFinishPlaying,
+                       [](const std::string&, const std::string&) { Log("inter ad 動画再生完了"); });
     subscriptions_.add(u->onFailedPlaying,
                        [](const std::string& appId, const std::string& key, const AdnetworkErrors& errors) {
                            Log(appId + ": 再生失敗(" + key + ")");
@@ -51,8 +61,10 @@ void InterstitialScene::Start() {
 }
 
 void InterstitialScene::OnDestroy() {
-    if (carrierLives()) subscriptions_.unsubscribe();
-    else subscriptions_.forget();
+    if (interstitialUtility && engine().alive(interstitialUtility))
+        subscriptions_.unsubscribe();
+    else
+        subscriptions_.forget();
     if (remembered_ == this) remembered_ = nullptr;
 }
 

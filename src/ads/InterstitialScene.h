@@ -22,7 +22,9 @@ public:
     void Show();
 
 private:
-    bool carrierLives() const;
+    void connect();
+    bool carrierLives();
+    bool connected_ = false;
     ads::AdSubscriptions subscriptions_;
     static InterstitialScene* remembered_;
 };

@@ -68,7 +68,8 @@ constexpr float kManagerRetrySeconds = 20;
 
 }  // namespace
 
-template <class T> void NativeAdFrame::describeFrame(ClassBuilder<T>& c, const NativeFrameStyle& s) {
+template <class T>
+void NativeAdFrame::describeFrame(ClassBuilder<T>& c, const NativeFrameStyle& s) {
     auto field = [&c](const char* n, auto NativeAdFrame::*m) {
         using F = std::remove_reference_t<decltype(std::declval<NativeAdFrame&>().*m)>;
         c.field(n, static_cast<F T::*>(m));
@@ -92,13 +93,13 @@ template <class T> void NativeAdFrame::describeFrame(ClassBuilder<T>& c, const N
     if (s.offersReload) c.op("reloadRequest", &T::reloadRequest);
 }
 
-#define PELORA_NATIVE_FRAME_DEFINE(T, makeStyle, defaultTimeOut)          \
-    T::T() { timeOut = defaultTimeOut; }                                  \
-    const NativeFrameStyle& T::style() const {                            \
-        static const NativeFrameStyle s = makeStyle();                    \
-        return s;                                                         \
-    }                                                                     \
-    void T::describe(ClassBuilder<T>& c) { describeFrame(c, makeStyle()); }            \
+#define PELORA_NATIVE_FRAME_DEFINE(T, makeStyle, defaultTimeOut)            \
+    T::T() { timeOut = defaultTimeOut; }                                    \
+    const NativeFrameStyle& T::style() const {                              \
+        static const NativeFrameStyle s = makeStyle();                      \
+        return s;                                                           \
+    }                                                                       \
+    void T::describe(ClassBuilder<T>& c) { describeFrame(c, makeStyle()); } \
     PELORA_REGISTER(T);
 
 PELORA_NATIVE_FRAME_DEFINE(NativeAdCanvas, canvasStyle, 0)
@@ -119,7 +120,8 @@ void NativeAdFrame::Start() {
     }
     refreshing_ = s.refreshes && timeOut > 0;
     if (s.refreshes && !refreshing_)
-        LogError(classInfo().name + " on '" + gameObject().name() + "': timeOut is not set; the frame is not refreshed");
+        LogError(classInfo().name + " on '" + gameObject().name() +
+                 "': timeOut is not set; the frame is not refreshed");
     RequestNativeAd();
 }
 

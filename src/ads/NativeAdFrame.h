@@ -15,10 +15,10 @@ struct NativeFrameStyle {
     const char* headlineName = nullptr;
     const char* pictureName = nullptr;
     const char* logoName = nullptr;
-    bool viewAtOnce = false;        // the view is built as the ad arrives, else in the next frame
-    bool refreshes = false;         // cleared and requested again every timeOut seconds
-    double retryAfter = 0;          // seconds until a failed request is made again (0: never)
-    bool retryThroughTimer = false;  // a failure sets the timer to timeOut - 20 instead
+    bool viewAtOnce = false;          // the view is built as the ad arrives, else in the next frame
+    bool refreshes = false;           // cleared and requested again every timeOut seconds
+    double retryAfter = 0;            // seconds until a failed request is made again (0: never)
+    bool retryThroughTimer = false;   // a failure sets the timer to timeOut - 20 instead
     const char* loadedLog = nullptr;  // when an ad arrives
     const char* viewLog = "";         // with the headline, when the view is built
     const char* failedLog = "Native ad failed to load: ";  // with the error
@@ -53,7 +53,8 @@ public:
 
 protected:
     virtual const NativeFrameStyle& style() const = 0;
-    template <class T> static void describeFrame(ClassBuilder<T>& c, const NativeFrameStyle& s);
+    template <class T>
+    static void describeFrame(ClassBuilder<T>& c, const NativeFrameStyle& s);
 
 private:
     void arrived(std::shared_ptr<mobileads::NativeAd> ad);
@@ -62,14 +63,14 @@ private:
     mobileads::CallbackGuard guard_;
 };
 
-#define PELORA_NATIVE_FRAME(T)                             \
-    class T : public NativeAdFrame {                       \
-        PELORA_BEHAVIOUR(T)                                \
-    public:                                                \
-        T();                                               \
-                                                           \
-    protected:                                             \
-        const NativeFrameStyle& style() const override;    \
+#define PELORA_NATIVE_FRAME(T)                          \
+    class T : public NativeAdFrame {                    \
+        PELORA_BEHAVIOUR(T)                             \
+    public:                                             \
+        T();                                            \
+                                                        \
+    protected:                                          \
+        const NativeFrameStyle& style() const override; \
     };
 
 PELORA_NATIVE_FRAME(NativeAdCanvas)

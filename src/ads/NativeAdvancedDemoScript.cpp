@@ -47,7 +47,8 @@ void NativeAdvancedDemoScript::Start() {
     nativeAdIcon = engine().Find("NativeAdIcon");
     nativeAdImage = engine().Find("NativeAdImage");
     if (timeOut <= 0)
-        LogError("NativeAdvancedDemoScript on '" + gameObject().name() + "': timeOut is not set; the frame is not refreshed");
+        LogError("NativeAdvancedDemoScript on '" + gameObject().name() +
+                 "': timeOut is not set; the frame is not refreshed");
     RequestNativeAd();
 }
 
@@ -95,9 +96,9 @@ void NativeAdvancedDemoScript::UpdateNativeAdView() {
     }
     if (!nativeAd->RegisterIconImageGameObject(nativeAdIcon)) Log("Failed to register Icon Game Object");
     if (nativeAdCTA)
-        if (Text* t = nativeAdCTA->text() ? nativeAdCTA->text()
-                                          : (!nativeAdCTA->children().empty() ? nativeAdCTA->children().front()->text()
-                                                                              : nullptr))
+        if (Text* t = nativeAdCTA->text()
+                          ? nativeAdCTA->text()
+                          : (!nativeAdCTA->children().empty() ? nativeAdCTA->children().front()->text() : nullptr))
             t->text = nativeAd->GetCallToActionText();
     changeCanvasGroup();
 }

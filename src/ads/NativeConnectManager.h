@@ -13,19 +13,19 @@ namespace pelora {
 class NativeConnectManager : public Behaviour {
     PELORA_BEHAVIOUR(NativeConnectManager)
 public:
-    bool nativeAdLoaded = false;  // an ad has arrived since the request sequence last looked
+    bool nativeAdLoaded = false;                    // an ad has arrived since the request sequence last looked
     std::shared_ptr<mobileads::NativeAd> nativeAd;  // the most recently loaded ad
-    std::vector<GameObject*> nativeAdHeadlines;  // texts; their count is the number of frames
-    std::vector<GameObject*> nativeAdImages;     // images
-    std::vector<GameObject*> adChoicesLogos;     // images
-    std::vector<GameObject*> NativeTemp00;       // the frames' templates (with a canvas group)
+    std::vector<GameObject*> nativeAdHeadlines;     // texts; their count is the number of frames
+    std::vector<GameObject*> nativeAdImages;        // images
+    std::vector<GameObject*> adChoicesLogos;        // images
+    std::vector<GameObject*> NativeTemp00;          // the frames' templates (with a canvas group)
     std::vector<std::string> android_adUnitIds;
     int currentAdIndex = 0;
     float timeOut = 300;
     std::vector<float> timeElapsedList;
     std::vector<bool> isAdRequested;  // a request is under way, or its ad waits to be shown
     std::vector<bool> isAdDisplayed;  // an ad has arrived and is shown in the next frame
-    bool isandroidNG = false;  // frames 0 to ngIndex stay hidden on Android
+    bool isandroidNG = false;         // frames 0 to ngIndex stay hidden on Android
     int ngIndex = -1;
 
     void Start() override;

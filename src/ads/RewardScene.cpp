@@ -33,9 +33,18 @@ void logAdnetworkErrors(const AdnetworkErrors& errors) {
 
 RewardScene* RewardScene::Instance() { return findInstance(remembered_, "RewardScene Instance Error"); }
 
-bool RewardScene::carrierLives() const { return rewardUtility && engine().alive(rewardUtility); }
+bool RewardScene::carrierLives() {
+    connect();
+    return rewardUtility && engine().alive(rewardUtility);
+}
 
-void RewardScene::Start() {
+void RewardScene::Start() { connect(); }
+
+// A scene's other behaviours may call before this one has started: the carrier is looked up
+// once, at the first need.
+void RewardScene::connect() {
+    if (connected_) return;
+    connected_ = true;
     GameObject* carrier = engine().Find(kCarrier);
     AdfurikunMovieRewardUtility* u = carrier ? carrier->GetComponent<AdfurikunMovieRewardUtility>() : nullptr;
     if (!u) return;
@@ -44,15 +53,17 @@ void RewardScene::Start() {
         Log("adfuri ad 広告準備完了");
         isRewardLoaded = true;
     });
-    subscriptions_.add(u->onPrepareFailure,
-                       [this](const std::string& appId, int code, const std::string& message, const AdnetworkErrors& errors) {
-                           Log(appId + ": 準備失敗 " + std::to_string(code) + " " + message);
-                           logAdnetworkErrors(errors);
-                           isRewardReloadHint = true;
-                           isRewardFail = true;
-                       });
-    subscriptions_.add(u->onStartPlaying, [](const std::string&, const std::string&) { Log("adfuri ad 動画再生開始"); });
-    subscriptions_.add(u->onFinishPlaying, [](const std::string&, const std::string&) { Log("adfuri ad 動画再生完了"); });
+    subscriptions_.add(u->onPrepareFailure, [this](const std::string& appId, int code, const std::string& message,
+                                                   const AdnetworkErrors& errors) {
+        Log(appId + ": 準備失敗 " + std::to_string(code) + " " + message);
+        logAdnetworkErrors(errors);
+        isRewardReloadHint = true;
+        isRewardFail = true;
+    });
+    subscriptions_.add(u->onStartPlaying,
+                       [](const std::string&, const std::string&) { Log("adfuri ad 動画再生開始"); });
+    subscriptions_.add(u->onFinishPlaying,
+                       [](const std::string&, const std::string&) { Log("adfuri ad 動画再生完了"); });
     subscriptions_.add(u->onFailedPlaying,
                        [this](const std::string& appId, const std::string& key, const AdnetworkErrors& errors) {
                            Log(appId + ": 再生失敗(" + key + ")");
@@ -68,8 +79,10 @@ void RewardScene::Start() {
 }
 
 void RewardScene::OnDestroy() {
-    if (carrierLives()) subscriptions_.unsubscribe();
-    else subscriptions_.forget();
+    if (rewardUtility && engine().alive(rewardUtility))
+        subscriptions_.unsubscribe();
+    else
+        subscriptions_.forget();
     if (remembered_ == this) remembered_ = nullptr;
 }
 

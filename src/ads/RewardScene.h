@@ -12,10 +12,10 @@ public:
     static constexpr const char* kCarrier = "AdfurikunMovieRewardUtility";
 
     adfurikun::AdfurikunMovieRewardUtility* rewardUtility = nullptr;  // found at start
-    bool isRewardReloadHint = true;  // the next Load asks for a preparation
+    bool isRewardReloadHint = true;                                   // the next Load asks for a preparation
     bool isRewardFail = false;
-    bool isRewardLoaded = false;  // a preparation succeeded once; nothing clears it
-    bool isHintAdClose = false;   // a video was closed
+    bool isRewardLoaded = false;   // a preparation succeeded once; nothing clears it
+    bool isHintAdClose = false;    // a video was closed
     bool isRewardLoadNow = false;  // the camera album waits for a preparation
     bool isCameraAdClose = false;  // CameraShow started a video
 
@@ -42,7 +42,9 @@ public:
 
 private:
     void show() { Show(); }
-    bool carrierLives() const;
+    void connect();
+    bool carrierLives();
+    bool connected_ = false;
     ads::AdSubscriptions subscriptions_;
     static RewardScene* remembered_;
 };

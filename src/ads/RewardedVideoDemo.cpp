@@ -9,8 +9,8 @@
 namespace pelora {
 
 namespace {
-void say(Text* t, const std::string& s) {
-    if (t && t->text != s) t->text = s;
+void say(GameObject* o, const std::string& s) {
+    if (Text* t = o ? o->text() : nullptr; t && t->text != s) t->text = s;
 }
 bool musicPlaying() {
     PL00_SoundManager* s = PL00_SoundManager::Instance();
@@ -78,9 +78,9 @@ void RewardedVideoDemo::Update() {
         Log(std::string("demo: music ") + (musicPlaying() ? "playing again" : "silent"));
         reload();
     }
-    say(status, watching_                                    ? "Watching..."
+    say(status, watching_                                 ? "Watching..."
                 : a->isRwardLoaded() || r->isRewardLoaded ? "A video is ready."
-                                                            : "Loading a video...");
+                                                          : "Loading a video...");
 }
 
 }  // namespace pelora

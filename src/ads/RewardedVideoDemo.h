@@ -10,9 +10,9 @@ namespace pelora {
 class RewardedVideoDemo : public Behaviour {
     PELORA_BEHAVIOUR(RewardedVideoDemo)
 public:
-    Text* status = nullptr;   // ready, loading or watching
-    Text* note = nullptr;     // how the last try went
-    Text* rewards = nullptr;  // rewards so far
+    GameObject* status = nullptr;   // texts: ready, loading or watching
+    GameObject* note = nullptr;     // how the last try went
+    GameObject* rewards = nullptr;  // rewards so far
 
     void Start() override;
     void Update() override;

@@ -107,8 +107,11 @@ void StartAssetBundleManager::Start() {
     if (baseContentUrl.empty() || baseContentUrl.back() != '/')
         LogWarning("StartAssetBundleManager: the base content URL '" + baseContentUrl +
                    "' does not end with '/'; the project name is appended to it as it is");
-    targetPath = baseContentUrl;
-    bundleUrl = targetPath + "/Android";
+    // A run started before this Start already set the content root; keep it.
+    if (!runStarted_) {
+        targetPath = baseContentUrl;
+        bundleUrl = targetPath + "/Android";
+    }
     watchViews();
 }
 
@@ -167,6 +170,7 @@ Routine StartAssetBundleManager::LoadSpriteData() {
     }
     runStarted_ = true;
     running_ = true;
+    if (targetPath.empty()) targetPath = !engine().settings().contentUrl.empty() ? engine().settings().contentUrl : baseContentUrl;
 
     targetPath = targetPath + ProJectName;
     bundleUrl = targetPath + "/Android";

@@ -66,7 +66,8 @@ TEST(AdMobReward, AFailedLoadSetsTheFailFlagAndTheNextCallLoadsAgain) {
             EXPECT_TRUE(c.a.until([&] { return c.r.isRewardFail; })) << s.name << ", " << k.why;
             EXPECT_TRUE(c.r.*s.reload) << s.name << ", " << k.why;
             EXPECT_FALSE((c.r.*s.loaded)());
-            EXPECT_TRUE(c.a.log.contains(LogLevel::Error, std::string("Rewarded ad failed to load an ad with error : ")))
+            EXPECT_TRUE(
+                c.a.log.contains(LogLevel::Error, std::string("Rewarded ad failed to load an ad with error : ")))
                 << s.name;
             EXPECT_TRUE(c.a.log.contains(k.error)) << k.why;
             (c.r.*s.load)();

@@ -15,8 +15,9 @@ protected:
     test::ProcessResult play(const std::string& script, std::vector<std::string> extra = {},
                              std::vector<std::string> env = {}) {
         dir.write("script.txt", script);
-        std::vector<std::string> args = {"--headless", "--data-dir", dir.file("data"), "--cache-dir", dir.file("cache"),
-                                         "--scene", kData + "rewarded.json", "--script", dir.file("script.txt")};
+        std::vector<std::string> args = {"--headless",          "--data-dir", dir.file("data"),        "--cache-dir",
+                                         dir.file("cache"),     "--scene",    kData + "rewarded.json", "--script",
+                                         dir.file("script.txt")};
         args.insert(args.end(), extra.begin(), extra.end());
         return test::runPelora(args, env);
     }
@@ -29,15 +30,18 @@ TEST_F(AdProgramTest, TheTestSceneShowsARewardedVideoAndCountsTheReward) {
 }
 
 TEST_F(AdProgramTest, WithoutFillTheSceneHasNoVideoToShow) {
-    const std::string script =
-        "wait 0.5\n"
-        "tap watch\n"
-        "expect hidden AdOverlay\n"
-        "expect log Rewarded ad failed to load an ad with error : Code: 3, Message: No fill.\n"
-        "expect log adfuri ad NG\n";
-    for (const char* mode : {"nofill", "off"}) {
-        auto r = play(mode == std::string("off") ? std::string(script).replace(script.find("Code: 3, Message: No fill."), 26, "Code: 2")
-                                                 : script,
+    const std::pair<const char*, const char*> cases[] = {
+        {"nofill", "Code: 3, Message: No fill."},
+        {"off", "Code: 2, Message: Network error: the ad networks are off."},
+    };
+    for (auto [mode, error] : cases) {
+        auto r = play(std::string("wait 0.5\n"
+                                  "tap watch\n"
+                                  "expect hidden AdOverlay\n"
+                                  "expect log Rewarded ad failed to load an ad with error : ") +
+                          error +
+                          "\n"
+                          "expect log pelora-demo-reward: 準備失敗\n",
                       {"--ads", mode});
         EXPECT_EQ(r.status, 0) << mode << ": " << r.err;
     }

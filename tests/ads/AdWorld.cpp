@@ -25,6 +25,9 @@ ads::AdSettings AdWorld::instant(double showSeconds) {
     std::string error;
     ads::AdSettings::forMode("fill", false, s, error);
     s.showSeconds = showSeconds;
+    // The worker answers while the test goes on (each frame waits for it first), so that the
+    // thread sanitizer sees the hand-over as it happens on a phone.
+    s.handOverBeforeReturning = false;
     return s;
 }
 
@@ -81,7 +84,8 @@ void AdWorld::closeOverlay() { tap("AdOverlayClose"); }
 
 int AdWorld::audioEvents(const std::string& channel, AudioEvent::Kind kind) {
     auto& h = backend.audio().history();
-    return int(std::count_if(h.begin(), h.end(), [&](const AudioEvent& e) { return e.channelName == channel && e.kind == kind; }));
+    return int(std::count_if(h.begin(), h.end(),
+                             [&](const AudioEvent& e) { return e.channelName == channel && e.kind == kind; }));
 }
 
 }  // namespace pelora::test

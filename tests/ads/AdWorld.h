@@ -30,7 +30,8 @@ public:
     double now() const { return engine.time().time; }
     void tap(const std::string& name);
     GameObject& get(const std::string& name);
-    template <class T> T& behaviour(const std::string& objectName) {
+    template <class T>
+    T& behaviour(const std::string& objectName) {
         T* b = get(objectName).GetComponent<T>();
         if (!b) throw std::runtime_error("no behaviour on " + objectName);
         return *b;

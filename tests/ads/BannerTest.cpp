@@ -166,8 +166,9 @@ TEST(AdUnitIdManager, EachPlatformGetsItsOwnIdentifiers) {
             "appOpenAdId_Android": "appopen-android", "interstitialAdId_Android": "interstitial-android"}}]}]})");
         AdUnitIdManager* m = AdUnitIdManager::Instance();
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ((std::vector<std::string>{m->RewardedAdId(), m->BannerAdId(), m->AppOpenAdId(), m->InterstitialAdId()}),
-                  k.ids)
+        EXPECT_EQ(
+            (std::vector<std::string>{m->RewardedAdId(), m->BannerAdId(), m->AppOpenAdId(), m->InterstitialAdId()}),
+            k.ids)
             << platformName(k.platform);
         EXPECT_EQ(RewardedAdId(), k.ids[0]);
     }

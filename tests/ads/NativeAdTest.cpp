@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdWorld.h"
+#include "ads/Admob.h"
 #include "ads/NativeAdFrame.h"
 #include "ads/NativeConnectManager.h"
 
@@ -17,8 +18,10 @@ std::string managerScene(const std::string& fields) {
     for (int i = 0; i < 3; ++i) {
         std::string n = std::to_string(i);
         objects += R"({"name": "Temp)" + n + R"(", "group": {"alpha": 0, "interactable": false}, "children": [
-            {"name": "Head)" + n + R"(", "text": {}}, {"name": "Pic)" + n + R"(", "image": {}},
-            {"name": "Logo)" + n + R"(", "image": {}}]},)";
+            {"name": "Head)" +
+                   n + R"(", "text": {}}, {"name": "Pic)" + n + R"(", "image": {}},
+            {"name": "Logo)" +
+                   n + R"(", "image": {}}]},)";
         std::string sep = i ? ", " : "";
         heads += sep + "\"Head" + n + "\"";
         pics += sep + "\"Pic" + n + "\"";
@@ -27,9 +30,12 @@ std::string managerScene(const std::string& fields) {
     }
     return R"({"objects": [)" + objects + R"(
       {"name": "Natives", "behaviours": [{"type": "NativeConnectManager", "fields": {
-        "nativeAdHeadlines": [)" + heads + R"(], "nativeAdImages": [)" + pics + R"(],
-        "adChoicesLogos": [)" + logos + R"(], "NativeTemp00": [)" + temps + R"(],
-        "android_adUnitIds": ["unit-0", "unit-1", "unit-2"])" + fields + "}}]}]}";
+        "nativeAdHeadlines": [)" +
+           heads + R"(], "nativeAdImages": [)" + pics + R"(],
+        "adChoicesLogos": [)" +
+           logos + R"(], "NativeTemp00": [)" + temps + R"(],
+        "android_adUnitIds": ["unit-0", "unit-1", "unit-2"])" +
+           fields + "}}]}]}";
 }
 
 std::string headline(test::AdWorld& a, int i) { return a.get("Head" + std::to_string(i)).text()->text; }
@@ -160,19 +166,20 @@ TEST(NativeAdFrame, EachComponentShowsItsAdWithItsOwnLog) {
         const char* log;
     };
     const Case cases[] = {
-        {"NativeAdCanvas", "BannerAdHeadline", "this.nativeAd:"},
-        {"NativeAdCanvas1", "BannerAdHeadline01", "Load1 "},
-        {"NativeAdCanvas2", "BannerAdHeadline02", "Load2 "},
-        {"NativeAdCanvas00", "Head", "Load1 "},
+        {"NativeAdCanvas", "BannerAdHeadline", "this.nativeAd:"}, {"NativeAdCanvas1", "BannerAdHeadline01", "Load1 "},
+        {"NativeAdCanvas2", "BannerAdHeadline02", "Load2 "},      {"NativeAdCanvas00", "Head", "Load1 "},
         {"NativeManager", "Head", "update NativeManger01 "},
     };
     for (const Case& k : cases) {
         test::AdWorld a;
         std::string h = k.headline;
         a.load(R"({"objects": [
-          {"name": ")" + h + R"(", "text": {}}, {"name": "Pic", "image": {}}, {"name": "Logo", "image": {}},
-          {"name": "Frame", "behaviours": [{"type": ")" + k.type + R"(", "fields": {"timeOut": 60,
-            "android_adUnitId": "unit", "nativeAdHeadline": ")" + h + R"(", "nativeAdImage": "Pic",
+          {"name": ")" +
+               h + R"(", "text": {}}, {"name": "Pic", "image": {}}, {"name": "Logo", "image": {}},
+          {"name": "Frame", "behaviours": [{"type": ")" +
+               k.type + R"(", "fields": {"timeOut": 60,
+            "android_adUnitId": "unit", "nativeAdHeadline": ")" +
+               h + R"(", "nativeAdImage": "Pic",
             "adChoicesLogo": "Logo"}}]}]})");
         auto& f = a.get("Frame").behaviours().front();
         auto* frame = dynamic_cast<NativeAdFrame*>(f.get());
@@ -190,6 +197,29 @@ TEST(NativeAdFrame, ARefreshingFrameWithoutTimeOutSaysSo) {
     EXPECT_TRUE(a.log.contains(LogLevel::Error, "NativeAdCanvas2 on 'Frame': timeOut is not set"));
     a.run(3);
     EXPECT_EQ(native(a), 1);
+}
+
+TEST(Admob, TheTestPanelShowsEveryAssetAndItsBannerGoesWithIt) {
+    test::AdWorld a;
+    a.load(R"({"objects": [
+      {"name": "Panel", "children": [
+        {"name": "Icon", "image": {}}, {"name": "Choices", "image": {}}, {"name": "Headline", "text": {}},
+        {"name": "Body", "text": {}}, {"name": "Advertiser", "text": {}},
+        {"name": "Cta", "button": {}, "children": [{"name": "CtaText", "text": {}}]}]},
+      {"name": "Test", "behaviours": [{"type": "Admob", "fields": {"nativeAdPanel": "Panel", "adIcon": "Icon",
+        "adChoices": "Choices", "adHeadline": "Headline", "adBody": "Body", "adAdvertiser": "Advertiser",
+        "adCallToAction": "Cta"}}]}]})");
+    EXPECT_EQ(a.engine.Find("Panel"), nullptr);  // hidden as it wakes
+    auto& test = a.behaviour<Admob>("Test");
+    ASSERT_TRUE(a.until([&] { return a.engine.Find("Panel") != nullptr; }));
+    ASSERT_TRUE(test.nativeAd);
+    EXPECT_EQ(a.get("Body").text()->text, test.nativeAd->GetBodyText());
+    EXPECT_EQ(a.get("CtaText").text()->text, "SHOP NOW");
+    EXPECT_EQ(test.nativeAd->registrations().size(), 6u);
+    EXPECT_EQ(a.ads.shownBanners().size(), 1u);
+    a.engine.Destroy(&test.gameObject());
+    a.frames(2);
+    EXPECT_TRUE(a.ads.shownBanners().empty());
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ std::string scene(bool carriers = true) {
 struct Fallback {
     test::AdWorld a;
     RewardScene& r;
-    explicit Fallback(bool carriers = true) : r((a.load(scene(carriers)), a.frame(), a.behaviour<RewardScene>("Reward"))) {}
+    explicit Fallback(bool carriers = true)
+        : r((a.load(scene(carriers)), a.frame(), a.behaviour<RewardScene>("Reward"))) {}
     void prepare() {
         r.Load();
         ASSERT_TRUE(a.until([&] { return r.rewardUtility->isPreparedMovieReward(); }));

@@ -1,5 +1,7 @@
 #include "Design.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,45 @@ const RoomDesign* PictureDesignFile::room(int number) const {
     return nullptr;
 }
 
+namespace {
+
+std::array<double, 4> box(const Json& j) {
+    if (!j.is_array() || j.size() != 4) throw std::runtime_error("a box must be [x, y, w, h], not " + j.dump());
+    return {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
+}
+
+std::vector<PlacedObject> placedList(const Json& list) {
+    std::vector<PlacedObject> out;
+    for (auto& o : list) out.push_back({o.at("object").get<std::string>(), box(o.at("box"))});
+    return out;
+}
+
+// The walls of the rooms come from the layout, so the pictures and the hotspots agree.
+bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& error) {
+    Json j;
+    if (!readJson(path, j, error)) return false;
+    try {
+        out.closeUpArea = box(j.at("closeUpArea"));
+        out.headerHeight = j.at("bars").at("header").get<double>();
+        for (auto& [wall, list] : j.at("walls").items()) out.placed[wall] = placedList(list);
+        for (auto& [room, halves] : j.at("rooms").items())
+            for (int w = 0; w < 2; ++w) out.placed[room + "/" + std::to_string(w)] = placedList(halves.at(w));
+        for (auto& room : out.rooms)
+            for (int w = 0; w < 2; ++w) {
+                char key[32];
+                std::snprintf(key, sizeof key, "R%02d_R%02dWall%02d", room.room, room.room, w);
+                auto it = out.placed.find(key);
+                if (it == out.placed.end()) return error = path + ": no wall " + key, false;
+                for (auto& p : it->second) room.walls[w].push_back(p.object);
+            }
+    } catch (const std::exception& e) {
+        return error = path + ": " + e.what(), false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::string& error) {
     Json j;
     if (!readJson(path, j, error)) return false;
@@ -65,8 +106,6 @@ bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::str
                 !colour(pal, "trim", room.palette.trim, where, error) || !colour(pal, "accent", room.palette.accent, where, error) ||
                 !colour(pal, "ink", room.palette.ink, where, error))
                 return false;
-            for (int w = 0; w < 2; ++w)
-                for (auto& o : r.at("walls").at(w)) room.walls[w].push_back(o.get<std::string>());
             out.rooms.push_back(std::move(room));
         }
         for (auto& [name, o] : j.at("objects").items()) out.objects[name] = {text(o, "motif"), text(o, "label")};
@@ -76,7 +115,7 @@ bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::str
     } catch (const std::exception& e) {
         return error = path + ": " + e.what(), false;
     }
-    return true;
+    return loadLayout((std::filesystem::path(path).parent_path() / "layout.json").string(), out, error);
 }
 
 bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string& error) {

@@ -14,7 +14,8 @@ struct RoomDesign {
     int room = 0;
     std::string title;
     Palette palette;
-    // The objects standing along each of the room's two walls (wall 00 on the left, 01 on the right).
+    // The objects standing along each of the room's two walls (wall 00 on the left, 01 on the
+    // right), in the order layout.json places them.
     std::array<std::vector<std::string>, 2> walls;
 };
 
@@ -36,6 +37,13 @@ struct PictureDesign {
     std::map<std::string, std::string> states;
 };
 
+// Where an object stands in a picture: [x, y, w, h] from the top left (data/content/layout.json,
+// the same description the game scene's hotspots are generated from).
+struct PlacedObject {
+    std::string object;  // "Box00"
+    std::array<double, 4> box{};
+};
+
 struct PictureDesignFile {
     std::map<std::string, std::array<int, 2>> sizes;  // by picture group name
     std::vector<RoomDesign> rooms;
@@ -43,6 +51,12 @@ struct PictureDesignFile {
     std::map<std::string, PictureDesign> pictures;
     // Pictures that only the hint tables name; the check finds them through the tables.
     std::map<std::string, PictureDesign> hintPictures;
+
+    // From layout.json: the objects of each wall view ("R00_R00Wall01") and of each half of a
+    // room picture ("Room00/0", "Room00/1"), and the rectangle a close-up draws its object in.
+    std::map<std::string, std::vector<PlacedObject>> placed;
+    std::array<double, 4> closeUpArea{};
+    double headerHeight = 0;  // the game scene's header bar covers this much of the top
 
     const RoomDesign* room(int number) const;
 };
@@ -73,6 +87,7 @@ struct SoundDesignFile {
     std::map<std::string, SoundRecipe> clips;
 };
 
+// Reads pictures.json and the layout.json beside it.
 bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::string& error);
 bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string& error);
 

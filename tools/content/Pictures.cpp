@@ -48,12 +48,13 @@ void smallPrint(Canvas& c, const std::string& name, Rgb colour) {
     c.text(name, {b.w * 0.03, b.h - size * 2.0, b.w * 0.94, size * 2}, kSmallFont + " " + std::to_string(int(size)), colour);
 }
 
-void caption(Canvas& c, const std::string& text, const Palette& p) {
+// The sentence of a big picture, just below the game scene's header bar, which would hide it.
+void caption(Canvas& c, const std::string& text, const Palette& p, double top) {
     if (text.empty()) return;
     const std::string font = kCaptionFont + " 17";
     double width = c.width() - 48.0 - 32;
     double h = c.textHeight(text, width, font);
-    Box band{24, 16, c.width() - 48.0, h + 20};
+    Box band{24, top + 8, c.width() - 48.0, h + 20};
     c.roundRect(band, 14, kWhite.alpha(0.78));
     c.text(text, {band.x + 16, band.y + 10, width, h}, font, p.ink, Align::Centre);
 }
@@ -144,25 +145,18 @@ void window(Canvas& c, Box b, const Palette& p) {
     c.rect(glass.sub(0, 0.48, 1, 0.04), p.trim);
 }
 
-// The objects of one wall, spread across a region of the picture.
-bool wallObjects(Canvas& c, const Context& ctx, int room, const std::vector<std::string>& objects, Box region,
-                 double floorY, const std::map<std::string, std::string>& states, double scale) {
+// The objects of one wall, each in the rectangle layout.json gives it (where its hotspot lies).
+bool wallObjects(Canvas& c, const Context& ctx, int room, const std::string& wall, double floorY,
+                 const std::map<std::string, std::string>& states) {
     const Palette& p = ctx.palette(room);
-    if (objects.empty()) return true;
-    double slot = region.w / objects.size();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        std::string m = ctx.motifOf(room, objects[i]);
+    auto it = ctx.design.placed.find(wall);
+    if (it == ctx.design.placed.end()) return ctx.error = ctx.job.name + ": layout.json has no " + wall, false;
+    for (const PlacedObject& o : it->second) {
+        std::string m = ctx.motifOf(room, o.object);
         if (m.empty()) return false;
-        Placement place = placementOf(m);
-        double h = std::min(place.height * (floorY - region.y) * scale, floorY - region.y - 20);
-        double w = std::min(slot * 0.92, h * place.aspect);
-        // A narrow slot makes the object smaller, not thinner.
-        h = std::min(h, w / place.aspect);
-        double x = region.x + slot * i + (slot - w) / 2;
-        double y = place.hangs ? region.y + (floorY - region.y) * 0.22 : floorY - h;
-        Box b{x, y, w, h};
-        if (!place.hangs) c.ellipse({b.x + b.w * 0.1, floorY - 8, b.w * 0.8, 16}, kShadow);
-        if (!ctx.motif(c, m, b, p, stateOf(states, objects[i]))) return false;
+        Box b{o.box[0], o.box[1], o.box[2], o.box[3]};
+        if (!placementOf(m).hangs) c.ellipse({b.x + b.w * 0.1, floorY - 8, b.w * 0.8, 16}, kShadow);
+        if (!ctx.motif(c, m, b, p, stateOf(states, o.object))) return false;
     }
     return true;
 }
@@ -178,16 +172,16 @@ bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, cons
         c.line(b.w / 2, b.h * 0.07, b.w / 2, floorY, p.wall.darker(0.25), 4);
         window(c, {b.w * 0.15, b.h * 0.17, b.w * 0.2, b.h * 0.13}, p);
         window(c, {b.w * 0.65, b.h * 0.17, b.w * 0.2, b.h * 0.13}, p);
-        for (int w = 0; w < 2; ++w)
-            if (!wallObjects(c, ctx, room, r->walls[w], {b.w * (w * 0.5 + 0.02), b.h * 0.14, b.w * 0.46, 0}, floorY,
-                             states, 0.95))
-                return false;
-        c.label("Room " + std::to_string(room) + " · " + r->title, {0, b.h * 0.105, b.w, b.h * 0.05}, kCaptionFont + " Bold",
-                26, p.ink.alpha(0.7));
+        char key[16];
+        for (int w = 0; w < 2; ++w) {
+            std::snprintf(key, sizeof key, "Room%02d/%d", room, w);
+            if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
+        }
     } else {
         window(c, {b.w * 0.3, b.h * 0.1, b.w * 0.4, b.h * 0.14}, p);
-        if (!wallObjects(c, ctx, room, r->walls[onlyWall], {b.w * 0.04, b.h * 0.16, b.w * 0.92, 0}, floorY, states, 1.1))
-            return false;
+        char key[24];
+        std::snprintf(key, sizeof key, "R%02d_R%02dWall%02d", room, room, onlyWall);
+        if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
     }
     return true;
 }
@@ -202,7 +196,9 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     // A close look: the object fills the picture, standing on a strip of its floor or table.
     c.rect({0, b.h * 0.78, b.w, b.h * 0.22}, p.floor);
     c.rect({0, b.h * 0.78 - 12, b.w, 12}, p.trim);
-    Box area{b.w * 0.08, b.h * 0.17, b.w * 0.84, b.h * 0.64};
+    // Where the close-up's hotspots lie (layout.json).
+    const auto& a = ctx.design.closeUpArea;
+    Box area{a[0], a[1], a[2], a[3]};
     cairo_t* cr = c.cr();
     cairo_save(cr);
     if (d.state == "detail") {
@@ -366,7 +362,12 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
         case PictureGroup::Hint: ok = drawPoster(c, ctx, d, p, d.title.empty() ? "HINT" : d.title); break;
     }
     if (!ok) return false;
-    if (big) caption(c, d.shows, p);
+    if (big) {
+        // A room says which it is at the head of its sentence.
+        const RoomDesign* r = job.group == PictureGroup::Room || job.group == PictureGroup::RoomVariant ? design.room(room) : nullptr;
+        std::string words = r ? "Room " + std::to_string(room) + " · " + r->title + ". " + d.shows : d.shows;
+        caption(c, words, p, design.headerHeight);
+    }
     smallPrint(c, job.name, big ? p.ink.alpha(0.75) : kNeutral.ink.alpha(0.8));
     png = c.png();
     return true;

@@ -48,7 +48,9 @@ public:
     void set(int x, int y, Rgb c, float a = 1) {
         if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
         std::uint8_t* p = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
-        auto blend = [a](std::uint8_t old, float v) { return std::uint8_t(std::clamp(old * (1 - a) + v * 255 * a, 0.0f, 255.0f)); };
+        auto blend = [a](std::uint8_t old, float v) {
+            return std::uint8_t(std::clamp(old * (1 - a) + v * 255 * a, 0.0f, 255.0f));
+        };
         p[0] = blend(p[0], c.r);
         p[1] = blend(p[1], c.g);
         p[2] = blend(p[2], c.b);
@@ -89,14 +91,34 @@ struct Look {
 };
 
 const Look kLooks[] = {
-    {"Roast & Ritual: beans from small farms", "Fresh roasted every Monday, at your door by Friday.",
-     "Ritual Coffee Co.", "Shop now", {0.95f, 0.78f, 0.55f}, {0.45f, 0.27f, 0.15f}, {0.98f, 0.95f, 0.90f}},
-    {"Puzzle Lanes: a new escape every week", "Twelve rooms, one key. Can you find it?", "Lanes Studio", "Install",
-     {0.35f, 0.55f, 0.85f}, {0.10f, 0.15f, 0.35f}, {1.00f, 0.85f, 0.30f}},
-    {"Kettle Club: brew like a barista", "Short lessons, long pours.", "Kettle Club", "Learn more",
-     {0.55f, 0.85f, 0.70f}, {0.10f, 0.40f, 0.30f}, {0.95f, 0.95f, 0.95f}},
-    {"Night Market Tales", "Solve the stalls before dawn.", "Lantern Games", "Play now", {0.30f, 0.15f, 0.40f},
-     {0.05f, 0.05f, 0.10f}, {1.00f, 0.55f, 0.25f}},
+    {"Roast & Ritual: beans from small farms",
+     "Fresh roasted every Monday, at your door by Friday.",
+     "Ritual Coffee Co.",
+     "Shop now",
+     {0.95f, 0.78f, 0.55f},
+     {0.45f, 0.27f, 0.15f},
+     {0.98f, 0.95f, 0.90f}},
+    {"Puzzle Lanes: a new escape every week",
+     "Twelve rooms, one key. Can you find it?",
+     "Lanes Studio",
+     "Install",
+     {0.35f, 0.55f, 0.85f},
+     {0.10f, 0.15f, 0.35f},
+     {1.00f, 0.85f, 0.30f}},
+    {"Kettle Club: brew like a barista",
+     "Short lessons, long pours.",
+     "Kettle Club",
+     "Learn more",
+     {0.55f, 0.85f, 0.70f},
+     {0.10f, 0.40f, 0.30f},
+     {0.95f, 0.95f, 0.95f}},
+    {"Night Market Tales",
+     "Solve the stalls before dawn.",
+     "Lantern Games",
+     "Play now",
+     {0.30f, 0.15f, 0.40f},
+     {0.05f, 0.05f, 0.10f},
+     {1.00f, 0.55f, 0.25f}},
 };
 constexpr int kLookCount = int(sizeof kLooks / sizeof kLooks[0]);
 

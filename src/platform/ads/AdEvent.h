@@ -9,7 +9,8 @@ namespace pelora::ads {
 // An event of an ad or an ad component, as the networks' SDKs offer them: any number of
 // handlers, added with += (which returns an id for remove) and called in the order they were
 // added. A handler may remove itself or others while the event is raised.
-template <class... A> class AdEvent {
+template <class... A>
+class AdEvent {
 public:
     using Handler = std::function<void(A...)>;
 
@@ -17,7 +18,9 @@ public:
         handlers_.push_back({++lastId_, std::move(h)});
         return lastId_;
     }
-    void remove(int id) { std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }); }
+    void remove(int id) {
+        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    }
     void clear() { handlers_.clear(); }
     bool empty() const { return handlers_.empty(); }
 
@@ -47,7 +50,8 @@ private:
 // The check runs where the callback runs: on the main loop.
 class CallbackGuard {
 public:
-    template <class F> auto operator()(F f) const {
+    template <class F>
+    auto operator()(F f) const {
         return [alive = std::weak_ptr<const int>(token_), f = std::move(f)](auto&&... args) mutable {
             if (!alive.expired()) f(std::forward<decltype(args)>(args)...);
         };
@@ -63,7 +67,8 @@ private:
 // back when it goes. Unsubscribe only while the events' owner still lives.
 class AdSubscriptions {
 public:
-    template <class... A, class F> void add(AdEvent<A...>& event, F handler) {
+    template <class... A, class F>
+    void add(AdEvent<A...>& event, F handler) {
         int id = event += std::move(handler);
         undo_.push_back([&event, id] { event.remove(id); });
     }

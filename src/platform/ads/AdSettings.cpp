@@ -48,9 +48,9 @@ struct Reader {
             bool ok = k == "fill"          ? flag(v, at, out.fill)
                       : k == "loadFailure" ? flag(v, at, out.loadFailure)
                       : k == "showFailure" ? flag(v, at, out.showFailure)
-                      : k == "latency"     ? seconds(v, at, kMaxLatency, out.latency)
-                                           : fail(where, "unknown field '" + k +
-                                                             "' (fill, loadFailure, showFailure, latency)");
+                      : k == "latency"
+                          ? seconds(v, at, kMaxLatency, out.latency)
+                          : fail(where, "unknown field '" + k + "' (fill, loadFailure, showFailure, latency)");
             if (!ok) return false;
         }
         return true;
@@ -86,11 +86,16 @@ const char* networkName(Network n) { return n == Network::AdMob ? "admob" : "adf
 
 const char* formatName(Format f) {
     switch (f) {
-        case Format::Rewarded: return "rewarded";
-        case Format::Interstitial: return "interstitial";
-        case Format::AppOpen: return "appOpen";
-        case Format::Banner: return "banner";
-        case Format::Native: return "native";
+        case Format::Rewarded:
+            return "rewarded";
+        case Format::Interstitial:
+            return "interstitial";
+        case Format::AppOpen:
+            return "appOpen";
+        case Format::Banner:
+            return "banner";
+        case Format::Native:
+            return "native";
     }
     return "?";
 }
@@ -112,6 +117,7 @@ bool AdSettings::forMode(const std::string& mode, bool window, AdSettings& out, 
         return false;
     }
     s.setAll(every);
+    s.handOverBeforeReturning = !window;
     out = s;
     return true;
 }
@@ -145,11 +151,16 @@ bool AdSettings::readJson(const std::string& text, const std::string& label, boo
     for (auto& [k, v] : root.items()) {
         bool ok = true;
         if (k == "mode") continue;
-        if (k == "showSeconds") ok = r.seconds(v, k, kMaxShowSeconds, s.showSeconds);
-        else if (k == "nativeImage") ok = r.flag(v, k, s.nativeImage);
-        else if (k == "nativeAdChoicesLogo") ok = r.flag(v, k, s.nativeAdChoicesLogo);
-        else if (k == networkName(Network::AdMob)) ok = r.network(v, Network::AdMob, s);
-        else if (k == networkName(Network::Adfurikun)) ok = r.network(v, Network::Adfurikun, s);
+        if (k == "showSeconds")
+            ok = r.seconds(v, k, kMaxShowSeconds, s.showSeconds);
+        else if (k == "nativeImage")
+            ok = r.flag(v, k, s.nativeImage);
+        else if (k == "nativeAdChoicesLogo")
+            ok = r.flag(v, k, s.nativeAdChoicesLogo);
+        else if (k == networkName(Network::AdMob))
+            ok = r.network(v, Network::AdMob, s);
+        else if (k == networkName(Network::Adfurikun))
+            ok = r.network(v, Network::Adfurikun, s);
         else
             ok = r.fail("", "unknown field '" + k +
                                 "' (mode, showSeconds, nativeImage, nativeAdChoicesLogo, admob, adfurikun)");

@@ -32,6 +32,10 @@ struct AdSettings {
     // How long a full-screen ad runs: the countdown of the overlay in the window; headless the
     // ad completes after this much game time.
     double showSeconds = 5;
+    // A request without latency waits until the worker has handed its answer to the main loop,
+    // so that the answer runs in the very next frame however fast the frames go (headless runs
+    // and their scripts). Off, the worker answers while the main loop goes on, as on a phone.
+    bool handOverBeforeReturning = false;
     // What native ads carry besides their headline.
     bool nativeImage = true;
     bool nativeAdChoicesLogo = true;
@@ -42,7 +46,7 @@ struct AdSettings {
     void setAll(const FormatSettings& s) { formats_.fill(s); }
 
     // "fill": every request fills; "nofill": none does; "off": no network. In the window the
-    // answers take a moment, as on a phone; headless they come at once.
+    // answers take a moment, as on a phone; headless they come at once, in the next frame.
     static bool forMode(const std::string& mode, bool window, AdSettings& out, std::string& error);
 
     // Applies a settings file over these settings. Keys, all optional:
@@ -59,7 +63,7 @@ struct AdSettings {
     friend bool operator==(const AdSettings&, const AdSettings&) = default;
 
 private:
-    std::array<FormatSettings, size_t(kNetworks * kFormats)> formats_{};
+    std::array<FormatSettings, size_t(kNetworks* kFormats)> formats_{};
 };
 
 }  // namespace pelora::ads

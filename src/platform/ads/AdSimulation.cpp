@@ -21,11 +21,16 @@ constexpr int kBannerSortOrder = 29000;
 
 const char* formatTitle(Format f) {
     switch (f) {
-        case Format::Rewarded: return "rewarded video";
-        case Format::Interstitial: return "interstitial";
-        case Format::AppOpen: return "app open ad";
-        case Format::Banner: return "banner";
-        case Format::Native: return "native ad";
+        case Format::Rewarded:
+            return "rewarded video";
+        case Format::Interstitial:
+            return "interstitial";
+        case Format::AppOpen:
+            return "app open ad";
+        case Format::Banner:
+            return "banner";
+        case Format::Native:
+            return "native ad";
     }
     return "ad";
 }
@@ -163,16 +168,25 @@ void AdSimulation::requestOnWorker(Format f, std::function<void(Outcome)> onMain
     auto job = [engine, o, answer = std::move(onMainLoop)]() mutable {
         engine->post([answer = std::move(answer), o] { answer(o); });
     };
-    // An answer without latency is handed over before the call returns, so that it runs at the
-    // start of the next frame however fast the frames go (headless, scripts).
     double delay = latency(Network::AdMob, f);
-    if (delay > 0) worker_.after(delay, std::move(job));
-    else worker_.now(std::move(job));
+    if (delay <= 0 && handOverBeforeReturning())
+        worker_.now(std::move(job));
+    else
+        worker_.after(delay, std::move(job));
 }
 
 void AdSimulation::raiseFromWorker(std::function<void()> onMainLoop) {
     Engine* engine = &engine_;
-    worker_.now([engine, event = std::move(onMainLoop)]() mutable { engine->post(std::move(event)); });
+    auto job = [engine, event = std::move(onMainLoop)]() mutable { engine->post(std::move(event)); };
+    if (handOverBeforeReturning())
+        worker_.now(std::move(job));
+    else
+        worker_.after(0, std::move(job));
+}
+
+bool AdSimulation::handOverBeforeReturning() const {
+    std::lock_guard lock(settingsMutex_);
+    return settings_.handOverBeforeReturning;
 }
 
 // ---- the overlay ----
@@ -203,8 +217,8 @@ bool AdSimulation::showFullScreen(FullScreenShow show) {
     label(child(root, "AdOverlayHeadline", {0.5f, 0.5f}, {0, -140}, {680, 120}), ad.headline, 36, white, true);
     label(child(root, "AdOverlayAdvertiser", {0.5f, 0.5f}, {0, -220}, {680, 50}), ad.advertiser, 26, grey);
     if (show.format == Format::Rewarded)
-        label(child(root, "AdOverlayRewardNote", {0.5f, 0}, {0, 160}, {700, 60}),
-              "Watch to the end to get your reward", 28, grey);
+        label(child(root, "AdOverlayRewardNote", {0.5f, 0}, {0, 160}, {700, 60}), "Watch to the end to get your reward",
+              28, grey);
 
     GameObject& timer = child(root, "AdOverlayCountdown", {1, 1}, {-90, -110}, {96, 96});
     timer.addImage().color = {1, 1, 1, 0.15f};

@@ -69,9 +69,8 @@ public:
     void setSettings(const AdSettings& s);
     void set(Network n, Format f, const FormatSettings& s);
 
-    // Blocks until the worker has handed over everything asked of it so far. Answers without
-    // latency are handed over before the call that asked for them returns, and run at the start
-    // of the next engine step; with a latency this waits for it.
+    // Blocks until the worker has handed over everything asked of it so far (with a latency it
+    // waits for it). The answers then run at the start of the next engine step.
     void waitIdle() { worker_.waitIdle(); }
     // Holds the primary network's answers back until released (tests).
     void holdAnswers(bool held) { worker_.hold(held); }
@@ -97,6 +96,7 @@ public:
     double latency(Network n, Format f) const;
     double showSeconds() const;
     bool off() const;
+    bool handOverBeforeReturning() const;
     void markInitialized() { initialized_ = true; }
     PrivacyFlags& privacyFlags() { return privacy_; }
     // The creative of the next ad (they take turns).

@@ -28,7 +28,8 @@ Failure failureOf(Outcome o) {
         case Outcome::Failed:
             return {1, "network error", {{"6000", -1009, "The Internet connection appears to be offline."}}};
         case Outcome::Off:
-        case Outcome::Filled: break;
+        case Outcome::Filled:
+            break;
     }
     return {1, "the ad networks are off", {}};
 }
@@ -173,7 +174,8 @@ void AdfurikunBannerUtility::setPosition(float x, float y) {
     x_ = x;
     y_ = y;
     AdSimulation* sim = AdSimulation::current();
-    if (strip_ && sim == stripOwner_ && sim) sim->moveBanner(strip_, sim->screenToCanvas({x_, y_, bannerWidth(), bannerHeight()}));
+    if (strip_ && sim == stripOwner_ && sim)
+        sim->moveBanner(strip_, sim->screenToCanvas({x_, y_, bannerWidth(), bannerHeight()}));
 }
 
 void AdfurikunBannerUtility::play() {
@@ -194,8 +196,10 @@ void AdfurikunBannerUtility::play() {
 
 Routine AdfurikunBannerUtility::answerPlay(int errorCode) {
     co_await NextFrame{};
-    if (errorCode) onPlayError(appId, errorCode);
-    else onPlayStart(appId);
+    if (errorCode)
+        onPlayError(appId, errorCode);
+    else
+        onPlayStart(appId);
 }
 
 void AdfurikunBannerUtility::hide() {

@@ -38,8 +38,7 @@ public:
         onPrepareFailure;
     AdEvent<const std::string& /*appId*/, const std::string& /*adnetworkKey*/> onStartPlaying;
     AdEvent<const std::string& /*appId*/, const std::string& /*adnetworkKey*/> onFinishPlaying;
-    AdEvent<const std::string& /*appId*/, const std::string& /*adnetworkKey*/, const AdnetworkErrors&>
-        onFailedPlaying;
+    AdEvent<const std::string& /*appId*/, const std::string& /*adnetworkKey*/, const AdnetworkErrors&> onFailedPlaying;
     AdEvent<const std::string& /*appId*/, const std::string& /*adnetworkKey*/> onCloseAd;
 
     // Asks for a video to be prepared (nothing while one is prepared or being prepared).

@@ -26,17 +26,22 @@ LoadAdError loadError(int code, const std::string& message) {
 
 LoadAdError errorFor(Outcome o) {
     switch (o) {
-        case Outcome::NoFill: return loadError(3, "No fill.");
-        case Outcome::Failed: return loadError(2, "Network error.");
+        case Outcome::NoFill:
+            return loadError(3, "No fill.");
+        case Outcome::Failed:
+            return loadError(2, "Network error.");
         case Outcome::Off:
-        case Outcome::Filled: break;
+        case Outcome::Filled:
+            break;
     }
     return loadError(2, "Network error: the ad networks are off.");
 }
 
 void onMainLoop(std::function<void()> f) {
-    if (Engine* e = Engine::current()) e->post(std::move(f));
-    else LogError("ads: no engine to deliver an ad callback to");
+    if (Engine* e = Engine::current())
+        e->post(std::move(f));
+    else
+        LogError("ads: no engine to deliver an ad callback to");
 }
 
 }  // namespace
@@ -88,8 +93,10 @@ void LiftoffMonetize::SetCCPAStatus(bool v) {
 namespace detail {
 
 void raise(std::function<void()> f) {
-    if (AdSimulation* sim = AdSimulation::current()) sim->raiseFromWorker(std::move(f));
-    else onMainLoop(std::move(f));
+    if (AdSimulation* sim = AdSimulation::current())
+        sim->raiseFromWorker(std::move(f));
+    else
+        onMainLoop(std::move(f));
 }
 
 void request(Format format, const std::string& adUnitId,
@@ -125,11 +132,21 @@ void request(Format format, const std::string& adUnitId,
 AdValue valueOf(Format format) {
     AdValue v;
     switch (format) {
-        case Format::Rewarded: v.Value = 15000; break;
-        case Format::Interstitial: v.Value = 8000; break;
-        case Format::AppOpen: v.Value = 5000; break;
-        case Format::Banner: v.Value = 300; break;
-        case Format::Native: v.Value = 600; break;
+        case Format::Rewarded:
+            v.Value = 15000;
+            break;
+        case Format::Interstitial:
+            v.Value = 8000;
+            break;
+        case Format::AppOpen:
+            v.Value = 5000;
+            break;
+        case Format::Banner:
+            v.Value = 300;
+            break;
+        case Format::Native:
+            v.Value = 600;
+            break;
     }
     return v;
 }

@@ -35,13 +35,20 @@ Rect BannerView::canvasRect() const {
     float left = 0, centre = (kCanvasWidth - w) / 2, right = kCanvasWidth - w;
     float top = kCanvasHeight - h, middle = (kCanvasHeight - h) / 2, bottom = 0;
     switch (position_) {
-        case AdPosition::Top: return {centre, top, w, h};
-        case AdPosition::Bottom: return {centre, bottom, w, h};
-        case AdPosition::TopLeft: return {left, top, w, h};
-        case AdPosition::TopRight: return {right, top, w, h};
-        case AdPosition::BottomLeft: return {left, bottom, w, h};
-        case AdPosition::BottomRight: return {right, bottom, w, h};
-        case AdPosition::Center: return {centre, middle, w, h};
+        case AdPosition::Top:
+            return {centre, top, w, h};
+        case AdPosition::Bottom:
+            return {centre, bottom, w, h};
+        case AdPosition::TopLeft:
+            return {left, top, w, h};
+        case AdPosition::TopRight:
+            return {right, top, w, h};
+        case AdPosition::BottomLeft:
+            return {left, bottom, w, h};
+        case AdPosition::BottomRight:
+            return {right, bottom, w, h};
+        case AdPosition::Center:
+            return {centre, middle, w, h};
     }
     return {centre, bottom, w, h};
 }
@@ -62,13 +69,13 @@ void BannerView::arrived() {
     if (!sim) return;
     if (!strip_ || stripOwner_ != sim) {
         std::weak_ptr<BannerView> self = weak_from_this();
-        strip_ = sim->addBanner("Test Ad · AdMob banner " + std::to_string(size_.width) + "x" +
-                                    std::to_string(size_.height),
-                                canvasRect(), [self] {
-                                    detail::raise([self] {
-                                        if (auto b = self.lock(); b && !b->destroyed_) b->OnAdClicked();
-                                    });
-                                });
+        strip_ =
+            sim->addBanner("Test Ad · AdMob banner " + std::to_string(size_.width) + "x" + std::to_string(size_.height),
+                           canvasRect(), [self] {
+                               detail::raise([self] {
+                                   if (auto b = self.lock(); b && !b->destroyed_) b->OnAdClicked();
+                               });
+                           });
         stripOwner_ = sim;
     }
     sim->setBannerShown(strip_, !hidden_);
@@ -82,13 +89,15 @@ void BannerView::arrived() {
 void BannerView::Show() {
     if (destroyed_) return;
     hidden_ = false;
-    if (AdSimulation* sim = AdSimulation::current(); sim && strip_ && stripOwner_ == sim) sim->setBannerShown(strip_, true);
+    if (AdSimulation* sim = AdSimulation::current(); sim && strip_ && stripOwner_ == sim)
+        sim->setBannerShown(strip_, true);
 }
 
 void BannerView::Hide() {
     if (destroyed_) return;
     hidden_ = true;
-    if (AdSimulation* sim = AdSimulation::current(); sim && strip_ && stripOwner_ == sim) sim->setBannerShown(strip_, false);
+    if (AdSimulation* sim = AdSimulation::current(); sim && strip_ && stripOwner_ == sim)
+        sim->setBannerShown(strip_, false);
 }
 
 void BannerView::Destroy() {

@@ -68,7 +68,7 @@ private:
     std::string adUnitId_;
     AdSize size_;
     AdPosition position_;
-    int strip_ = 0;  // the simulation's strip, once loaded
+    int strip_ = 0;                            // the simulation's strip, once loaded
     ads::AdSimulation* stripOwner_ = nullptr;  // the simulation that drew it
     bool hidden_ = false;
     bool destroyed_ = false;

@@ -60,7 +60,8 @@ void AdLoader::LoadAd(const AdRequest&) {
         if (!info) return self->OnAdFailedToLoad(*error);
         AdSimulation* sim = AdSimulation::current();
         ads::AdSettings s = sim ? sim->settings() : ads::AdSettings{};
-        auto ad = std::make_shared<NativeAd>(*info, sim ? sim->nextCreative() : 0, s.nativeImage, s.nativeAdChoicesLogo);
+        auto ad =
+            std::make_shared<NativeAd>(*info, sim ? sim->nextCreative() : 0, s.nativeImage, s.nativeAdChoicesLogo);
         self->OnNativeAdLoaded(ad);
     });
 }

@@ -1,0 +1,93 @@
+// The real pelora binary in the game scene (started through the GameBoot design from the content
+// pack the builder makes), headless, on the editor platform so that no ad network is asked.
+// The walks tap every hotspot that opens a view without items and come back with the back
+// button; the kill tests stop the program inside a view and start it again on the same store.
+#include <gtest/gtest.h>
+
+#include "platform/Store.h"
+#include "support/GamePack.h"
+#include "support/Process.h"
+
+namespace pelora {
+namespace {
+
+const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
+
+test::ProcessResult runGame(const std::string& dataDir, const std::string& script) {
+    return test::runPelora({"--headless", "--platform", "editor", "--data-dir", dataDir, "--content-url",
+                            "file://" + test::gamePack() + "/", "--scene",
+                            std::string(PELORA_SOURCE_DIR) + "/data/scenes/GameBoot.json", "--script", script});
+}
+
+void seed(const std::string& dataDir, const std::vector<std::string>& flags) {
+    Store store;
+    ASSERT_TRUE(store.open(dataDir + "/store.sqlite"));
+    for (auto& f : flags) store.SetInt(f, 1);
+    ASSERT_TRUE(store.Save());
+}
+
+TEST(GameScripts, EveryViewThatOpensWithoutItemsIsTappableAndClosesAgain) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> openDoors;
+    };
+    const Case cases[] = {
+        {"walk_rooms_0_1.txt", {}},
+        {"walk_rooms_0_3.txt", {"PL00_Set_Item_Handle00_00"}},
+        {"walk_all_rooms.txt", {"PL00_Set_Item_Handle00_00", "PL00_CheckRoom04Door00Button", "PL00_CheckRoom05Door00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        test::TempDir data;
+        seed(data.path(), c.openDoors);
+        auto r = runGame(data.path(), kScripts + c.script);
+        EXPECT_EQ(r.status, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+        EXPECT_EQ(r.err.find("error:"), std::string::npos);
+    }
+}
+
+// Killed in a view at each depth (and in a room behind a door), the next start shows room 0
+// with no view open and everything stored before the kill.
+TEST(GameScripts, AfterAKillInAViewTheNextStartShowsRoomZeroWithTheProgress) {
+    struct Case {
+        const char* where;
+        std::vector<std::string> taps;
+        std::string shownBeforeKill;
+    };
+    const Case cases[] = {
+        {"a wall view", {"Btn_R00_R00Wall01_00"}, "R00_R00Wall01_00"},
+        {"level 4", {"Btn_R00_R00Wall01_00", "Btn_R00_Sample00_01", "Btn_R00_Sample00_02", "Btn_R00_Sample00_03"},
+         "R00_Sample00_03"},
+        {"room 2", {"turnLBtn", "Btn_R01_R01Wall00_00", "Btn_R01_Room02Door00_01", "Btn_R01_GoRoom02"}, "Room02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        test::TempDir data;
+        seed(data.path(), {"PL00_Set_Item_Handle00_00"});
+        std::string before = "wait 2.2\n";
+        for (auto& t : c.taps) before += "tap " + t + "\nwait 0.6\n";
+        before += "expect shown " + c.shownBeforeKill + "\nkill\n";
+        data.write("before.txt", before);
+        auto killed = runGame(data.path(), data.file("before.txt"));
+        EXPECT_NE(killed.status, 0) << killed.err;
+
+        data.write("after.txt",
+                   // The content is fetched in the first frames; the scene follows.
+                   "wait 0.5\n"
+                   "expect shown Room00\n"
+                   "expect hidden " + c.shownBeforeKill + "\n"
+                   "expect hidden Room02\n"
+                   "expect key PL00_Set_Item_Handle00_00 = 1\n"
+                   "wait 2\n"
+                   "expect shown turnLBtn\n"
+                   "expect hidden zoomDBtn\n"
+                   // The stored progress still decides the door's view.
+                   "tap turnLBtn\nwait 0.6\ntap Btn_R01_R01Wall00_00\nwait 0.1\ntap Btn_R01_Room02Door00_01\nwait 0.1\n"
+                   "expect shown R01_Room02Door00_03\n");
+        auto resumed = runGame(data.path(), data.file("after.txt"));
+        EXPECT_EQ(resumed.status, 0) << resumed.err.substr(resumed.err.size() > 2000 ? resumed.err.size() - 2000 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,154 @@
+#include "support/GamePack.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+#include <stdexcept>
+
+#include "content/SpriteManager.h"
+#include "content/StartAssetBundleManager.h"
+#include "game/PL00_GameObject.h"
+#include "puzzles/PL00_ItemManager.h"
+#include "support/Process.h"
+
+namespace pelora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+OperatingSystem::Settings osSettings(Platform p, const std::string& data) {
+    OperatingSystem::Settings s;
+    s.platform = p;
+    s.dataPath = data;
+    s.cachePath = data + "/cache";
+    return s;
+}
+
+Engine::Settings engineSettings() {
+    Engine::Settings s;
+    s.sceneDir = std::string(PELORA_SOURCE_DIR) + "/data/scenes";
+    s.buildList = {"PL00_GameScene"};
+    s.resourceDir = gamePack() + "/resources";
+    return s;
+}
+
+std::string chooseDataDir(const TempDir& dir, const std::string& given) { return given.empty() ? dir.path() : given; }
+
+// What the pack is made from: the builder and the content design. A change to either makes a
+// new pack; the same inputs share one, across the test processes ctest starts.
+std::string packStamp() {
+    std::size_t h = 0;
+    auto mix = [&](const fs::path& p) {
+        std::error_code ec;
+        auto t = fs::last_write_time(p, ec).time_since_epoch().count();
+        h = h * 1000003u ^ std::hash<std::string>()(p.string()) ^ std::size_t(t);
+    };
+    mix(PELORA_CONTENT_TOOL);
+    for (auto& e : fs::recursive_directory_iterator(std::string(PELORA_SOURCE_DIR) + "/data/content")) mix(e.path());
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%016zx", h);
+    return hex;
+}
+
+}  // namespace
+
+const std::string& gamePack() {
+    static const std::string root = [] {
+        fs::path base = fs::path(PELORA_BINARY).parent_path() / "test-game-pack";
+        fs::path final = base / packStamp();
+        if (fs::exists(final / "pelora/Android/spritebundle.bundle")) return final.string();
+        // Built beside, then moved into place whole: a process that loses the race uses the winner's.
+        fs::create_directories(base);
+        std::string stage = (base / ("building-XXXXXX")).string();
+        if (!mkdtemp(stage.data())) throw std::runtime_error("cannot make " + stage);
+        ProcessResult r = runProcess({PELORA_CONTENT_TOOL, "--out", stage, "--resources", stage + "/resources", "--jobs", "2"});
+        if (r.status != 0) throw std::runtime_error("the content builder failed: " + r.err);
+        std::error_code ec;
+        fs::rename(stage, final, ec);
+        if (ec) fs::remove_all(stage, ec);
+        return final.string();
+    }();
+    return root;
+}
+
+
+GameWorld::GameWorld(Platform platform, const std::string& dataDir)
+    : os(osSettings(platform, chooseDataDir(dir, dataDir)), backend),
+      engine(engineSettings(), backend, store, os),
+      dataDir_(chooseDataDir(dir, dataDir)) {
+    store.open(dataDir_ + "/store.sqlite");
+    backend.setAudioClock([this] { return engine.time().unscaledTime; });
+    SpriteManager::resetForTesting();
+}
+
+GameWorld::~GameWorld() { SpriteManager::resetForTesting(); }
+
+void GameWorld::loadContent() {
+    if (contentLoaded_) return;
+    std::string design = dir.file("boot.json");
+    std::ofstream(design) << R"({"objects": [{"name": "AssetBundleManager", "persistent": true, "behaviours": [
+        {"type": "StartAssetBundleManager", "fields": {"baseContentUrl": "file://)" + gamePack() + R"(/", "ProJectName": "pelora"}}]}]})";
+    engine.loadSceneFile(design);
+    step();
+    StartAssetBundleManager* m = StartAssetBundleManager::Instance();
+    if (!m) throw std::runtime_error("no asset bundle manager");
+    RoutineRef run = m->StartCoroutine(m->LoadData());
+    for (long frame = 0; !run.done(); ++frame) {
+        if (frame > 100000) throw std::runtime_error("the content download does not end");
+        step();
+    }
+    if (!m->isSpriteLoad || !m->isSoundLoad) throw std::runtime_error("the content pack did not load");
+    contentLoaded_ = true;
+}
+
+void GameWorld::startGame() {
+    loadContent();
+    engine.startScene("PL00_GameScene");
+    step();
+}
+
+PL00_GameObject& GameWorld::game() {
+    auto* g = engine.FindObjectOfType<PL00_GameObject>();
+    if (!g) throw std::runtime_error("no PL00_GameObject in the scene");
+    return *g;
+}
+
+PL00_ItemManager& GameWorld::items() {
+    auto* m = engine.FindObjectOfType<PL00_ItemManager>();
+    if (!m) throw std::runtime_error("no PL00_ItemManager in the scene");
+    return *m;
+}
+
+void GameWorld::step(int frames) {
+    for (int i = 0; i < frames; ++i) engine.step(1.0 / 24);
+}
+
+void GameWorld::advance(double seconds) {
+    double until = engine.time().unscaledTime + seconds - 1e-9;
+    while (engine.time().unscaledTime < until) step();
+}
+
+bool GameWorld::tap(const std::string& name) {
+    GameObject* o = engine.Find(name);
+    if (!o || !o->visible()) return false;
+    Vec2 centre = o->rect().worldMatrix().apply(o->rect().rect().center());
+    if (engine.clickTarget(centre) != o) return false;
+    engine.queueInput({InputEvent::Kind::PointerDown, centre});
+    engine.queueInput({InputEvent::Kind::PointerUp, centre});
+    step();
+    return true;
+}
+
+GameObject& GameWorld::get(const std::string& name) {
+    GameObject* o = engine.Find(name);
+    if (!o) throw std::runtime_error("no active object " + name);
+    return *o;
+}
+
+bool GameWorld::shown(const std::string& name) {
+    GameObject* o = engine.Find(name);
+    return o && o->visible();
+}
+
+}  // namespace pelora::test
