@@ -23,6 +23,13 @@ pelora_sanitized_tests() {
         ctest --test-dir "$PELORA_ASAN_BUILD" --output-on-failure --no-tests=error -j2
 }
 
+# The ad networks' worker thread under the thread sanitizer (its own build, build/tsan).
+pelora_thread_sanitized_ads() {
+    echo "pelora: the ad tests under the thread sanitizer"
+    pelora_quietly "the thread-sanitizer run of the ad tests" tsan \
+        bash "$PELORA_ROOT/tests/ads/tsan.sh" "$PELORA_ROOT/build/tsan"
+}
+
 pelora_fuzz() {
     ((PELORA_FUZZ_SECONDS > 0)) || return 0
     mkdir -p "$PELORA_FUZZ_BUILD"

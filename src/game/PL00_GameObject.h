@@ -10,7 +10,6 @@
 //   PL00_GameObject_Transitions.cpp  opening a view and the tags, backdrops, cut-in panel
 //   PL00_GameObject_NativePanels.cpp the five native ad panels as views open and close
 //   PL00_GameObject_Zoom.cpp         the hotspot handlers that only open a view, and the doors
-//   PL00_GameObject_Boot.cpp         GameBoot: fetches the content, then starts the game scene
 //
 // The views, hotspots, overlays, lying items and cut-in frames are held as arrays indexed like
 // the name tables of game/ViewTable.h; each entry is still a field under its own name.

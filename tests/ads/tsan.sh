@@ -6,7 +6,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../.." && pwd)
 build=${1:-$src/build-tsan}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORA_TSAN=ON >/dev/null
-ninja -C "$build" -j2 pelora pelora_ad_tests
+ninja -C "$build" -j"${PELORA_JOBS:-2}" pelora pelora_ad_tests
 # Some kernels randomise the address space more than this sanitizer can map around.
 run=()
 if ! "$build/pelora_ad_tests" --gtest_list_tests >/dev/null 2>&1 && command -v setarch >/dev/null; then

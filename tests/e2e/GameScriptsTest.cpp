@@ -1,5 +1,7 @@
-// The real pelora binary in the game scene (started through the GameBoot design from the content
-// pack the builder makes), headless, on the editor platform so that no ad network is asked.
+// The real pelora binary in the game scene (reached through the loading scene, build index 0, from
+// the content pack the builder makes), headless, on the editor platform so that no ad network is
+// asked. The loading scene takes about 2.4 s (1 s, the download, a 1.2 s fade), so the scripts
+// begin with a longer wait than the game scene's own 2 s start-up.
 // The walks tap every hotspot that opens a view without items and come back with the back
 // button; the kill tests stop the program inside a view and start it again on the same store.
 #include <gtest/gtest.h>
@@ -15,8 +17,7 @@ const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/script
 
 test::ProcessResult runGame(const std::string& dataDir, const std::string& script) {
     return test::runPelora({"--headless", "--platform", "editor", "--data-dir", dataDir, "--content-url",
-                            "file://" + test::gamePack() + "/", "--scene",
-                            std::string(PELORA_SOURCE_DIR) + "/data/scenes/GameBoot.json", "--script", script});
+                            "file://" + test::gamePack() + "/", "--script", script});
 }
 
 void seed(const std::string& dataDir, const std::vector<std::string>& flags) {
@@ -64,7 +65,7 @@ TEST(GameScripts, AfterAKillInAViewTheNextStartShowsRoomZeroWithTheProgress) {
         SCOPED_TRACE(c.where);
         test::TempDir data;
         seed(data.path(), {"PL00_Set_Item_Handle00_00"});
-        std::string before = "wait 2.2\n";
+        std::string before = "wait 5.5\n";
         for (auto& t : c.taps) before += "tap " + t + "\nwait 0.6\n";
         before += "expect shown " + c.shownBeforeKill + "\nkill\n";
         data.write("before.txt", before);
@@ -72,8 +73,8 @@ TEST(GameScripts, AfterAKillInAViewTheNextStartShowsRoomZeroWithTheProgress) {
         EXPECT_NE(killed.status, 0) << killed.err;
 
         data.write("after.txt",
-                   // The content is fetched in the first frames; the scene follows.
-                   "wait 0.5\n"
+                   // The loading scene fetches the content and fades into the game.
+                   "wait 3.5\n"
                    "expect shown Room00\n"
                    "expect hidden " + c.shownBeforeKill + "\n"
                    "expect hidden Room02\n"

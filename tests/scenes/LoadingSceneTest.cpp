@@ -1,0 +1,93 @@
+// The loading scene as it ships (data/scenes/LoadPeloraScene.json) against the built content
+// pack over file://, and against an address where nothing listens.
+#include <gtest/gtest.h>
+
+#include "content/StartAssetBundleManager.h"
+#include "game/PL00_GameObject.h"
+#include "platform/Log.h"
+#include "scenes/FadeManager.h"
+#include "scenes/LoadZelvinScene.h"
+#include "scenes/SceneWorld.h"
+#include "support/GamePack.h"
+#include "support/HttpServer.h"
+#include "support/Nginx.h"
+
+namespace pelora {
+namespace {
+
+const std::string kScenes = std::string(PELORA_SOURCE_DIR) + "/data/scenes";
+
+void fadesIntoTheGame(const std::string& url);
+
+// The download runs in real time while the frames run as fast as they can, so it is stepped to its
+// end with a bound only against a hang.
+constexpr double kDownloadBound = 5000;
+
+TEST(LoadingScene, WithThePackItFadesIntoTheGameSceneWithTheContentKept) {
+    test::NginxServer server(test::gamePack());
+    for (const std::string& url : {"file://" + test::gamePack() + "/", server.url()}) {
+        SCOPED_TRACE(url);
+        fadesIntoTheGame(url);
+    }
+}
+
+void fadesIntoTheGame(const std::string& url) {
+    test::SceneWorld world({"LoadPeloraScene", "PL00_GameScene"}, kScenes, url, test::gamePack() + "/resources");
+    world.engine.startScene("LoadPeloraScene");
+    world.step();
+    auto* loader = world.engine.FindObjectOfType<LoadZelvinScene>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_GE(loader->floating(), 0);
+    EXPECT_TRUE(world.shown("ImgLoad00_" + std::to_string(loader->floating())));
+    EXPECT_FALSE(world.shown("NGPanel"));
+    float turnedFrom = world.engine.Find("ImgLoad00_" + std::to_string(loader->floating()))->rect().rotationZ;
+    world.advance(0.8);
+    EXPECT_LT(world.engine.Find("ImgLoad00_" + std::to_string(loader->floating()))->rect().rotationZ, turnedFrom - 90)
+        << "it turns while it waits";
+    StartAssetBundleManager* content = StartAssetBundleManager::Instance();
+    ASSERT_NE(content, nullptr);
+
+    ASSERT_TRUE(world.stepUntil([&] { return world.sceneName() == "PL00_GameScene"; }, kDownloadBound));
+    EXPECT_FALSE(world.shown("NGPanel"));
+    EXPECT_TRUE(content->isSpriteLoad && content->isSoundLoad);
+    EXPECT_EQ(StartAssetBundleManager::Instance(), content) << "the manager survives into the game";
+    ASSERT_NE(FadeManager::Instance(), nullptr);
+    EXPECT_TRUE(FadeManager::Instance()->isFading) << "the game is uncovered as the fade goes on";
+    ASSERT_TRUE(world.stepUntil([&] { return !FadeManager::Instance()->isFading; }, 2));
+    EXPECT_NE(world.engine.FindObjectOfType<PL00_GameObject>(), nullptr);
+    world.advance(2.1);
+    EXPECT_TRUE(world.shown("Room00"));
+}
+
+TEST(LoadingScene, OfflineItShowsNGPanelAndItsBackButtonStartsOverWithoutTheContent) {
+    test::SceneWorld world({"LoadPeloraScene", "PL00_GameScene"}, kScenes,
+                           "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",
+                           test::gamePack() + "/resources");
+    LogCapture log;
+    world.engine.startScene("LoadPeloraScene");
+    world.step();
+    double start = world.now();
+    StartAssetBundleManager* content = StartAssetBundleManager::Instance();
+    ASSERT_NE(content, nullptr);
+    world.advance(0.9);
+    EXPECT_FALSE(world.shown("NGPanel")) << "nothing is asked before the first second";
+    ASSERT_TRUE(world.stepUntil([&] { return world.shown("NGPanel"); }, kDownloadBound));
+    EXPECT_GE(world.now() - start, 1.0);
+    EXPECT_EQ(world.sceneName(), "LoadPeloraScene");
+    EXPECT_FALSE(content->isSpriteLoad);
+
+    ASSERT_TRUE(world.tap("backEscapegames"));
+    EXPECT_TRUE(log.contains("unload00"));
+    world.step();
+    EXPECT_FALSE(world.engine.alive(content)) << "the content manager is gone";
+    // Back to build index 0 under the fade: the loading scene again, with a fresh manager.
+    ASSERT_TRUE(world.stepUntil([&] { return !world.shown("NGPanel"); }, 2));
+    EXPECT_EQ(world.sceneName(), world.engine.sceneName(0));
+    EXPECT_TRUE(FadeManager::Instance()->isFading);
+    StartAssetBundleManager* fresh = StartAssetBundleManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->roomSpriteList.empty());
+}
+
+}  // namespace
+}  // namespace pelora
