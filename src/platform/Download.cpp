@@ -1,5 +1,7 @@
 #include "platform/Download.h"
 
+#include <atomic>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -50,10 +52,17 @@ struct Download::Impl {
     }
 };
 
+namespace {
+std::atomic<int> gInFlight{0};
+}  // namespace
+
+int Download::inFlight() { return gInFlight.load(); }
+
 Download::Download(std::string url) : Download(std::move(url), Options{}) {}
 
 Download::Download(std::string url, Options options)
     : url_(std::move(url)), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    ++gInFlight;
     initCurlOnce();
     if (!options_.toFile.empty()) {
         impl_->out = std::fopen(options_.toFile.c_str(), "wb");
@@ -94,6 +103,7 @@ Download::Download(std::string url, Options options)
 
 Download::~Download() {
     if (done()) return;
+    --gInFlight;
     impl_.reset();
     if (ownsFile_) std::remove(options_.toFile.c_str());
 }
@@ -155,6 +165,7 @@ bool Download::poll() {
 }
 
 void Download::finish(TransferResult r, std::string error) {
+    if (result_ == TransferResult::InProgress) --gInFlight;
     if (impl_ && impl_->out) {
         const bool flushed = std::fflush(impl_->out) == 0;
         const int err = errno;

@@ -36,6 +36,10 @@ public:
 
     // Moves the transfer on without blocking; true once it has finished.
     bool poll();
+    // Transfers started and not yet finished, in the whole process. Headless frames run faster
+    // than real time; while a transfer is under way they are held to it, so that a script's
+    // "wait" means the same for a download as in the window.
+    static int inFlight();
     bool done() const { return result_ != TransferResult::InProgress; }
     // 0..1: the share of the announced size that has arrived (0 while the size is unknown),
     // 1 once it has arrived completely.

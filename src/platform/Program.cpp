@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "platform/Download.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Script.h"
@@ -313,6 +315,11 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
             break;
         }
         if (engine.quitRequested()) break;
+        if (!backend->hasWindow() && Download::inFlight() > 0) {
+            // Headless frames wait for the network: a frame lasts at least its real duration
+            // while something downloads.
+            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / std::max(1, engine.time().targetFrameRate)));
+        }
         if (backend->hasWindow()) {
             engine.presentIfChanged();
             // Keep the update rate; sleep the rest of the frame.
