@@ -143,23 +143,30 @@ void AdMobReward::ShowAd() {
 
 void AdMobReward::LoadRewardedAd() {
     if (!isRewardReload) return;
-    isRewardReload = false;
-    drop(rewardedAd);
+    loadRewardedInto(rewardedAd, isRewardReload, &AdMobReward::subscribeGeneral);
+}
+
+// Both rewarded slots load the same way; they differ in their flags and their events.
+void AdMobReward::loadRewardedInto(std::shared_ptr<RewardedAd>& slot, bool& reload,
+                                   void (AdMobReward::*subscribe)(RewardedAd&)) {
+    reload = false;
+    drop(slot);
     std::string id = RewardedAdId();
     Log("adomb id Reward:" + id);
-    RewardedAd::Load(
-        id, AdRequest{}, guard_([this](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
-            if (error || !ad) {
-                LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-                isRewardReload = true;
-                isRewardFail = true;
-                return;
-            }
-            Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
-            drop(rewardedAd);
-            rewardedAd = ad;
-            subscribeGeneral(*ad);
-        }));
+    // slot and reload are members: the guard drops the answer once this manager is gone.
+    auto loaded = [this, &slot, &reload, subscribe](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
+        if (error || !ad) {
+            LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
+            reload = true;
+            isRewardFail = true;
+            return;
+        }
+        Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+        drop(slot);
+        slot = ad;
+        (this->*subscribe)(*ad);
+    };
+    RewardedAd::Load(id, AdRequest{}, guard_(std::move(loaded)));
 }
 
 void AdMobReward::subscribeGeneral(RewardedAd& ad) {
@@ -215,23 +222,7 @@ bool AdMobReward::getIsCameraClose() const {
 void AdMobReward::LoadRewardedHintAd() {
     if (!isRewardReloadHint) return;
     Log("LoadReward Hint isRewardReloadHint");
-    isRewardReloadHint = false;
-    drop(rewardedAdHint);
-    std::string id = RewardedAdId();
-    Log("adomb id Reward:" + id);
-    RewardedAd::Load(
-        id, AdRequest{}, guard_([this](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
-            if (error || !ad) {
-                LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-                isRewardReloadHint = true;
-                isRewardFail = true;
-                return;
-            }
-            Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
-            drop(rewardedAdHint);
-            rewardedAdHint = ad;
-            subscribeHint(*ad);
-        }));
+    loadRewardedInto(rewardedAdHint, isRewardReloadHint, &AdMobReward::subscribeHint);
 }
 
 void AdMobReward::subscribeHint(RewardedAd& ad) {

@@ -60,6 +60,8 @@ public:
 
 private:
     int readNpa() const;
+    void loadRewardedInto(std::shared_ptr<mobileads::RewardedAd>& slot, bool& reload,
+                          void (AdMobReward::*subscribe)(mobileads::RewardedAd&));
     void subscribeGeneral(mobileads::RewardedAd& ad);
     void subscribeHint(mobileads::RewardedAd& ad);
     void subscribeInterstitial(mobileads::InterstitialAd& ad);
