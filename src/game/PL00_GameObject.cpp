@@ -220,6 +220,11 @@ const ClassInfo& PL00_GameObject::info() {
             i.fields["nowZoomState"] = std::move(f);
         }
         addZoomHandlers(i);
+        describeItemUses(b, i);
+        describeCutIns(b, i);
+        describeLocks(b, i);
+        describeEndings(b, i);
+        describeMenus(b, i);
         return i;
     }();
     return table;

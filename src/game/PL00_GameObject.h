@@ -10,6 +10,8 @@
 //   PL00_GameObject_Transitions.cpp  opening a view and the tags, backdrops, cut-in panel
 //   PL00_GameObject_NativePanels.cpp the five native ad panels as views open and close
 //   PL00_GameObject_Zoom.cpp         the hotspot handlers that only open a view, and the doors
+// and it derives from the parts that bring their own state: item uses, cut-ins and locks
+// (puzzles/), the endings and the in-game menus (game/PL00_GameObject_Endings, _Menus).
 //
 // The views, hotspots, overlays, lying items and cut-in frames are held as arrays indexed like
 // the name tables of game/ViewTable.h; each entry is still a field under its own name.
@@ -19,14 +21,19 @@
 #include <string>
 #include <vector>
 
+#include "game/PL00_GameObject_Endings.h"
+#include "game/PL00_GameObject_Menus.h"
 #include "platform/Behaviour.h"
 #include "platform/Media.h"
+#include "puzzles/CutIns.h"
+#include "puzzles/ItemUses.h"
+#include "puzzles/Locks.h"
 
 namespace pelora {
 
 class PL00_ItemManager;
 
-class PL00_GameObject : public Behaviour {
+class PL00_GameObject : public Behaviour, public ItemUses, public CutIns, public Locks, public Endings, public Menus {
 public:
     static constexpr const char* kTypeName = "PL00_GameObject";
     const ClassInfo& classInfo() const override;

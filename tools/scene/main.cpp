@@ -109,8 +109,10 @@ private:
             Json spot = {{"name", name}, {"rect", boxRect(s.at("box"))}, {"image", spotImage()}, {"button", {{"tint", false}}}};
             // The bound hotspots get their listener from the controller at start; the others name
             // their operation here ("" when it comes with a later part of the game).
-            if (s.contains("op") && !s["op"].get<std::string>().empty())
+            if (s.contains("op") && !s["op"].get<std::string>().empty()) {
                 spot["button"]["onClick"] = {{"target", kController}, {"op", s["op"]}};
+                if (s.contains("arg")) spot["button"]["onClick"]["arg"] = s["arg"];
+            }
             bound.erase(name);
             add(s.at("on"), spot);
         }

@@ -1,0 +1,21 @@
+#pragma once
+// The way out: the bonus stage's set-up, the extra items, and both endings.
+//
+// A part of the game scene's controller: PL00_GameObject derives from it, so its fields and
+// operations are the controller's own and reachable under their names.
+namespace pelora {
+
+class PL00_GameObject;
+struct ClassInfo;
+template <class T> class ClassBuilder;
+
+class Endings {
+protected:
+    PL00_GameObject& game();
+    const PL00_GameObject& game() const;
+};
+
+// Adds this part's fields and operations to the controller's class table.
+void describeEndings(ClassBuilder<PL00_GameObject>& c, ClassInfo& info);
+
+}  // namespace pelora
