@@ -9,6 +9,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Behaviour.h"
+#include "platform/Deployment.h"
 #include "platform/OperatingSystem.h"
 #include "platform/Render.h"
 #include "platform/Routine.h"
@@ -51,6 +52,8 @@ public:
         // Deployment: the content server's bundle root (ends with "/"); empty leaves it to the
         // scene design.
         std::string contentUrl;
+        // The rest of the deployment settings (store pages, share text, ad units ...).
+        Deployment deployment;
     };
     const Settings& settings() const { return settings_; }
     Engine(Settings settings, Backend& backend, Store& store, OperatingSystem& os);
