@@ -1,7 +1,5 @@
 #include "ads/AdUnitIdManager.h"
 
-#include <cstdlib>
-
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -9,24 +7,23 @@ namespace pelora {
 
 namespace {
 
-// The build's identifiers, in one place. The Android values are the network's published
-// sample units until the release build sets its own through the environment (or the scene
-// sets the manager's fields); the iOS values are placeholders.
+// The build's identifiers come from the deployment settings (data/deployment.json, the
+// environment, --set); these are what a build without them uses: the network's published sample
+// units on Android, placeholders on iOS.
 struct IdDefault {
     std::string AdUnitIdManager::*field;
-    const char* environment;  // overrides the value when set
+    const char* setting;
     const char* value;
 };
 const IdDefault kDefaults[] = {
-    {&AdUnitIdManager::rewardedAdId_Android, "PELORA_ADMOB_REWARDED_ID", "ca-app-pub-3940256099942544/5224354917"},
-    {&AdUnitIdManager::bannerAdId_Android, "PELORA_ADMOB_BANNER_ID", "ca-app-pub-3940256099942544/6300978111"},
-    {&AdUnitIdManager::appOpenAdId_Android, "PELORA_ADMOB_APP_OPEN_ID", "ca-app-pub-3940256099942544/9257395921"},
-    {&AdUnitIdManager::interstitialAdId_Android, "PELORA_ADMOB_INTERSTITIAL_ID",
-     "ca-app-pub-3940256099942544/1033173712"},
-    {&AdUnitIdManager::rewardedAdId_iOS, nullptr, "ca-app-pub-xxxxxxxxxxxx/yyyyyyyyyy"},
-    {&AdUnitIdManager::bannerAdId_iOS, nullptr, "ca-app-pub-xxxxxxxxxxxx/zzzzzzzzzz"},
-    {&AdUnitIdManager::appOpenAdId_iOS, nullptr, "ca-app-pub-xxxxxxxxxxxx/aaaaaaaaaa"},
-    {&AdUnitIdManager::interstitialAdId_iOS, nullptr, "ca-app-pub-xxxxxxxxxxxx/bbbbbbbbbb"},
+    {&AdUnitIdManager::rewardedAdId_Android, "admobRewardedAndroid", "ca-app-pub-3940256099942544/5224354917"},
+    {&AdUnitIdManager::bannerAdId_Android, "admobBannerAndroid", "ca-app-pub-3940256099942544/6300978111"},
+    {&AdUnitIdManager::appOpenAdId_Android, "admobAppOpenAndroid", "ca-app-pub-3940256099942544/9257395921"},
+    {&AdUnitIdManager::interstitialAdId_Android, "admobInterstitialAndroid", "ca-app-pub-3940256099942544/1033173712"},
+    {&AdUnitIdManager::rewardedAdId_iOS, "admobRewardedIos", "ca-app-pub-xxxxxxxxxxxx/yyyyyyyyyy"},
+    {&AdUnitIdManager::bannerAdId_iOS, "admobBannerIos", "ca-app-pub-xxxxxxxxxxxx/zzzzzzzzzz"},
+    {&AdUnitIdManager::appOpenAdId_iOS, "admobAppOpenIos", "ca-app-pub-xxxxxxxxxxxx/aaaaaaaaaa"},
+    {&AdUnitIdManager::interstitialAdId_iOS, "admobInterstitialIos", "ca-app-pub-xxxxxxxxxxxx/bbbbbbbbbb"},
 };
 
 // Used when a scene has no manager: the same defaults, said once.
@@ -58,9 +55,10 @@ void AdUnitIdManager::describe(ClassBuilder<AdUnitIdManager>& c) {
 PELORA_REGISTER(AdUnitIdManager);
 
 AdUnitIdManager::AdUnitIdManager() {
+    Engine* e = Engine::current();
     for (const IdDefault& d : kDefaults) {
-        const char* env = d.environment ? std::getenv(d.environment) : nullptr;
-        this->*d.field = env && *env ? env : d.value;
+        const std::string& set = e ? e->settings().deployment.get(d.setting) : std::string();
+        this->*d.field = !set.empty() ? set : d.value;
     }
 }
 

@@ -104,6 +104,8 @@ void StartAssetBundleManager::Start() {
     // The deployment's address (the program's --content-url, or the content built beside it)
     // wins over what the scene design says.
     if (!engine().settings().contentUrl.empty()) baseContentUrl = engine().settings().contentUrl;
+    if (const std::string& project = engine().settings().deployment.get("projectName"); !project.empty())
+        ProJectName = project;
     if (baseContentUrl.empty() || baseContentUrl.back() != '/')
         LogWarning("StartAssetBundleManager: the base content URL '" + baseContentUrl +
                    "' does not end with '/'; the project name is appended to it as it is");

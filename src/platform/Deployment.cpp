@@ -6,8 +6,8 @@
 
 namespace pelora {
 
-const std::array<DeploymentKey, 13>& deploymentKeys() {
-    static const std::array<DeploymentKey, 13> keys = {{
+const std::array<DeploymentKey, 17>& deploymentKeys() {
+    static const std::array<DeploymentKey, 17> keys = {{
         {"reviewUrlAndroid", "PELORA_REVIEW_URL_ANDROID", "the game's page in the Android store, for reviews"},
         {"reviewUrlIos", "PELORA_REVIEW_URL_IOS", "the game's page in the iOS store, for reviews"},
         {"otherGamesUrl", "PELORA_OTHER_GAMES_URL", "the maker's page of other games"},
@@ -21,6 +21,10 @@ const std::array<DeploymentKey, 13>& deploymentKeys() {
         {"admobBannerAndroid", "PELORA_ADMOB_BANNER_ID", "banner unit of the primary network"},
         {"admobAppOpenAndroid", "PELORA_ADMOB_APP_OPEN_ID", "app-open unit of the primary network"},
         {"admobInterstitialAndroid", "PELORA_ADMOB_INTERSTITIAL_ID", "interstitial unit of the primary network"},
+        {"admobRewardedIos", "PELORA_ADMOB_REWARDED_ID_IOS", "rewarded-video unit on iOS"},
+        {"admobBannerIos", "PELORA_ADMOB_BANNER_ID_IOS", "banner unit on iOS"},
+        {"admobAppOpenIos", "PELORA_ADMOB_APP_OPEN_ID_IOS", "app-open unit on iOS"},
+        {"admobInterstitialIos", "PELORA_ADMOB_INTERSTITIAL_ID_IOS", "interstitial unit on iOS"},
     }};
     return keys;
 }
@@ -58,6 +62,15 @@ bool Deployment::loadFile(const std::string& path, std::string& error) {
 void Deployment::applyEnvironment() {
     for (auto& k : deploymentKeys())
         if (const char* v = std::getenv(std::string(k.environment).c_str()); v && *v) set(k.key, v);
+}
+
+bool Deployment::applyAssignment(const std::string& assignment, std::string& error) {
+    auto eq = assignment.find('=');
+    std::string key = assignment.substr(0, eq);
+    if (eq == std::string::npos || key.empty()) return error = "--set expects KEY=VALUE, got '" + assignment + "'", false;
+    if (!known(key)) return error = "--set: unknown setting '" + key + "' (the keys are in data/deployment.json)", false;
+    set(key, assignment.substr(eq + 1));
+    return true;
 }
 
 }  // namespace pelora

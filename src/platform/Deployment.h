@@ -17,7 +17,7 @@ struct DeploymentKey {
 };
 
 // Every key the program knows; the settings file may hold no other.
-const std::array<DeploymentKey, 13>& deploymentKeys();
+const std::array<DeploymentKey, 17>& deploymentKeys();
 
 class Deployment {
 public:
@@ -30,6 +30,8 @@ public:
     // environment. False with a message naming the file and the problem; nothing is changed then.
     bool loadFile(const std::string& path, std::string& error);
     void applyEnvironment();
+    // "KEY=VALUE" from the command line (--set); false with a message for a bad one.
+    bool applyAssignment(const std::string& assignment, std::string& error);
 
 private:
     std::map<std::string, std::string, std::less<>> values_;

@@ -42,6 +42,7 @@ const OptionSpec kOptions[] = {
     {"--headless", nullptr, "no window; the clock steps one frame per update, as fast as it can"},
     {"--script", "FILE", "play a script; exit 0 when it ends, 1 when a line fails"},
     {"--scene", "FILE", "start with this scene design instead of the first scene of the build"},
+    {"--set", "KEY=VALUE", "a deployment setting of data/deployment.json (repeatable)"},
     {"--check-content", "DIR", "list the names the game looks up that the pack at DIR lacks"},
     {"--help", nullptr, "this list"},
 };
@@ -154,6 +155,11 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         else if (a == "--script") out.script = value;
         else if (a == "--scene") out.scene = value;
         else if (a == "--check-content") out.checkContent = value;
+        else if (a == "--set") {
+            Deployment probe;
+            if (!probe.applyAssignment(value, error)) return false;
+            out.settings.push_back(value);
+        }
         else if (a == "--help") out.help = true;
     }
     return true;
@@ -244,9 +250,18 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     es.sceneDir = dataRoot() + "/scenes";
     es.resourceDir = dataRoot() + "/resources";
     es.buildList = readBuildList(es.sceneDir);
+    // Deployment settings: the file, then the environment, then --set.
+    std::string deploymentFile = envOr("PELORA_DEPLOYMENT", dataRoot() + "/deployment.json");
+    if (!es.deployment.loadFile(deploymentFile, error)) {
+        std::fprintf(stderr, "pelora: deployment settings: %s\n", error.c_str());
+        return 1;
+    }
+    es.deployment.applyEnvironment();
+    for (auto& assignment : opt.settings) es.deployment.applyAssignment(assignment, error);
     // The content the builder made beside the build, unless a deployment names its server.
-    es.contentUrl = !opt.contentUrl.empty() ? opt.contentUrl
-                                            : envOr("PELORA_CONTENT_URL", "file://" PELORA_SOURCE_DIR "/build/content/");
+    es.contentUrl = !opt.contentUrl.empty()                   ? opt.contentUrl
+                    : !es.deployment.get("contentUrl").empty() ? es.deployment.get("contentUrl")
+                                                               : "file://" PELORA_SOURCE_DIR "/build/content/";
     if (es.contentUrl.back() != '/') es.contentUrl += '/';
     Engine engine(es, *backend, store, system);
     // Sounds end on the engine's clock, so a clip's length means the same headless and in the window.

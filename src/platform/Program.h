@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelora {
 
@@ -16,6 +17,7 @@ struct Options {
     bool headless = false;
     std::string script;
     std::string scene;
+    std::vector<std::string> settings;  // --set KEY=VALUE, in order
     std::string checkContent;
     bool help = false;
 };
