@@ -59,6 +59,24 @@ bool opaque(SDL_Surface* s) {
     return all;
 }
 
+// A large picture is kept at the size the output shows it, never above its own: a room picture
+// in the default 450 x 800 window takes 1.4 MB of texture rather than 4. Small pictures and
+// sheets of slices keep every pixel.
+SDL_Surface* fittedToOutput(SDL_Surface* s, float scale) {
+    constexpr int kLarge = 256 * 256;
+    if (scale >= 0.95f || s->w * s->h < kLarge) return nullptr;
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    int w = std::max(1, int(std::ceil(float(s->w) * scale))), h = std::max(1, int(std::ceil(float(s->h) * scale)));
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) {
+        SDL_FreeSurface(dst);
+        dst = nullptr;
+    }
+    SDL_FreeSurface(src);
+    return dst;
+}
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer)
@@ -138,6 +156,11 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
 void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
     ++draws_;
     box_ = Letterbox::fit(float(outputW), float(outputH));
+    // Pictures were fitted to the output's scale: after a resize they are decoded again.
+    if (std::fabs(box_.scale - decodeScale_) > 0.05f * decodeScale_) {
+        if (decodeScale_ > 0) forgetTextures();
+        decodeScale_ = box_.scale;
+    }
     bool layered = updateLayer(list, outputW, outputH);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (layered) {
@@ -204,11 +227,15 @@ CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
     SDL_Surface* pixels = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (pixels) {
         p.opaque = opaque(pixels);
-        p.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        // Sizes stay the picture's own: slices and aspect are worked out in its pixels.
+        p.width = pixels->w;
+        p.height = pixels->h;
+        SDL_Surface* fitted = sprite.isSlice ? nullptr : fittedToOutput(pixels, decodeScale_);
+        p.texture = SDL_CreateTextureFromSurface(renderer_, fitted ? fitted : pixels);
+        if (fitted) SDL_FreeSurface(fitted);
         SDL_FreeSurface(pixels);
     }
     if (p.texture) {
-        SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     } else {

@@ -69,6 +69,7 @@ private:
 
     SDL_Renderer* renderer_;
     Letterbox box_;
+    float decodeScale_ = 0;  // the output scale large pictures were decoded for
     std::unordered_map<const Bytes*, Picture> pictures_;
     std::unordered_map<std::string, TextPicture> texts_;
     std::unique_ptr<TextRenderer> text_;

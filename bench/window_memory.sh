@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Peak resident memory of the game window after opening every view that opens without items
+# (the all-rooms walk of the whole-program tests, in a real window), beside the minimal SDL2
+# program that presents one full-window texture every frame. Runs under its own Xvfb.
+#   bench/window_memory.sh [BUILD_DIR]     (default: build; the content pack: BUILD_DIR/content)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work="$(mktemp -d)"
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+
+# The walk starts in the game scene behind the loading scene; the three doors are open.
+mkdir -p "$work/data"
+python3 - "$work/data/store.sqlite" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)")
+for k in ("PL00_Set_Item_Handle00_00", "PL00_CheckRoom04Door00Button", "PL00_CheckRoom05Door00"):
+    db.execute("INSERT INTO store VALUES (?, 'int', 1)", (k,))
+db.commit()
+PY
+{ echo "wait 5.5"; sed -n '/^# room 0/,$p' "$root/tests/e2e/scripts/walk_all_rooms.txt"; } > "$work/walk.txt"
+
+# Peak resident size in kB of one command; a failing command stops the measurement.
+peak() {
+    if ! /usr/bin/time -o "$work/peak" -f %M "$@" >"$work/out" 2>&1; then
+        echo "window_memory: $1 failed:" >&2
+        tail -5 "$work/out" >&2
+        exit 1
+    fi
+    cat "$work/peak"
+}
+
+minimal=$(peak "${MINIMAL_SDL:-$build/minimal_sdl}" --seconds 5 --window 450x800)
+game=$(peak "$build/pelora" --window 450x800 --platform editor --data-dir "$work/data" --cache-dir "$work/cache" \
+    --content-url "file://$build/content/" --scene "$root/data/scenes/LoadPeloraScene.json" --script "$work/walk.txt")
+awk -v m="$minimal" -v g="$game" 'BEGIN {
+    printf "minimal SDL2 program:           %6.1f MB peak resident\n", m/1024
+    printf "pelora, every view without items: %4.1f MB peak resident, %.2f x the minimal program (goal <= 1.5)\n", g/1024, g/m
+}'
