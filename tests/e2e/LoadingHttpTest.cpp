@@ -1,0 +1,70 @@
+// The real pelora binary's loading scene against a real web server on loopback (nginx serving
+// the content pack), headless and in a window: the bar moves while the bundles arrive, and the
+// game scene opens when they are in. Headless frames keep to real time while a transfer runs,
+// so a script's waits cover the download.
+#include <gtest/gtest.h>
+
+#include "support/GamePack.h"
+#include "support/Nginx.h"
+#include "support/Process.h"
+#include "support/VirtualDisplay.h"
+
+namespace pelora {
+namespace {
+
+std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+const std::string kLoadingScene = std::string(PELORA_SOURCE_DIR) + "/data/scenes/LoadPeloraScene.json";
+
+std::vector<std::string> args(const test::TempDir& dir, const std::string& url) {
+    return {"--platform", "editor", "--data-dir", dir.file("data"), "--cache-dir", dir.file("cache"), "--content-url",
+            url, "--scene", kLoadingScene, "--script", dir.file("script.txt")};
+}
+
+TEST(LoadingHttpTest, OverHttpTheLoadingSceneFetchesThePackAndOpensTheGame) {
+    test::NginxServer server(test::gamePack());
+    test::TempDir dir;
+    dir.write("script.txt",
+              "expect scene LoadPeloraScene\n"
+              "wait 4\n"
+              "expect scene PL00_GameScene\n"
+              "wait 2.5\n"
+              "expect shown Room00\n"
+              "expect shown turnLBtn\n");
+    auto a = args(dir, server.url());
+    a.insert(a.begin(), "--headless");
+    auto r = test::runPelora(a);
+    EXPECT_EQ(r.status, 0) << tail(r.err);
+    EXPECT_EQ(r.err.find("error:"), std::string::npos) << tail(r.err);
+}
+
+// A slow server (nginx sends 1.5 MB a second) keeps the bar in the middle for a while: the
+// screenshot there shows the bar partly filled, and the game still opens at the end.
+TEST(LoadingHttpTest, InAWindowTheBarShowsTheDownloadUnderWay) {
+    if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::VirtualDisplay x;
+    ASSERT_TRUE(x.ready());
+    test::NginxServer::Options slow;
+    slow.locations = "limit_rate 1500k;";
+    test::NginxServer server(test::gamePack(), slow);
+    test::TempDir dir;
+    const std::string shot = dir.file("loading.png");
+    dir.write("script.txt",
+              "wait 2.2\n"
+              "expect scene LoadPeloraScene\n"
+              "expect shown LoadText\n"
+              "screenshot " + shot + "\n"
+              "wait 6\n"
+              "expect scene PL00_GameScene\n");
+    auto a = args(dir, server.url());
+    a.insert(a.end(), {"--window", "450x800"});
+    auto r = test::runPelora(a, x.environment());
+    ASSERT_EQ(r.status, 0) << tail(r.err);
+    test::Screenshot s = test::Screenshot::load(shot);
+    EXPECT_EQ(s.w, 450);
+    // The bar near the bottom: filled at its left end, not yet at its right end.
+    auto filled = s.mean(50, 660, 30, 12), empty = s.mean(370, 660, 30, 12);
+    EXPECT_GT(filled[0] + filled[1] + filled[2], empty[0] + empty[1] + empty[2] + 150);
+}
+
+}  // namespace
+}  // namespace pelora
