@@ -7,13 +7,11 @@
 #include "ads/GoogleMobileAdsBanner.h"
 #include "ads/InterstitialScene.h"
 #include "audio/PL00_SoundManager.h"
-#include "content/SpriteManager.h"
 #include "content/StartAssetBundleManager.h"
 #include "game/ControlPictures.h"
 #include "game/ViewTable.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "puzzles/LockPictures.h"
 #include "puzzles/PL00_ItemManager.h"
 
 namespace pelora {
@@ -43,32 +41,6 @@ template <class V> void valueField(ClassInfo& info, const std::string& name, std
 }
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// The display images and picture lists of the locks, by the lock's name in LockPictures.
-struct LockDisplay {
-    std::string_view lock;
-    std::string_view images;  // the display images' field
-    std::string_view list;    // the picture list's field ("" when the lock keeps none)
-    bool resize;              // each image takes its picture's native size
-};
-constexpr std::array<LockDisplay, 16> kLockDisplays = {{
-    {"Mailbox00", "Image_Mailbox00", "Sp_Mailbox00_Num", true},
-    {"Box01", "Image_Box01", "Sp_Box01_Num", true},
-    {"Room05Door00", "Image_Room05Door00", "Sp_Room05Door00_Num", true},
-    {"Shelf02", "Image_Shelf02", "Sp_Shelf02_Num", true},
-    {"Shelf00", "Image_Shelf00", "Sp_Shelf00_Num", true},
-    {"Shelf01", "Image_Shelf01", "Sp_Shelf01_Num", true},
-    {"Room04Door00", "Image_RotateRoom04Door00", "", true},
-    {"Clock00", "Image_RotateClock00", "", false},
-    {"Box02", "Box02Array", "", true},
-    {"Sign00", "Image_Sign00", "Sp_Sign00_Num", true},
-    {"Game00", "Image_Game", "", false},
-    {"Box00", "Image_Box00Ct", "", false},
-    {"Note00", "Image_Note00Ct", "", false},
-    {"Box03", "Image_Box03Ct", "", false},
-    {"RecordPlayer00", "Image_RecordPlayer00Ct", "", false},
-    {"Shelf03", "", "", false},
-}};
 
 PL00_GameObject::SpriteRef picture(const std::string& name) {
     auto* m = StartAssetBundleManager::Instance();
@@ -127,8 +99,7 @@ void PL00_GameObject::describe(ClassBuilder<PL00_GameObject>& c) {
         .field("isFloor04", &Self::isFloor04)
         .field("isFloor05", &Self::isFloor05)
         .field("float_movieT", &Self::float_movieT)
-        .field("float_movieT01", &Self::float_movieT01)
-        .field("Sp_Shelf02_Alpha", &Self::Sp_Shelf02_Alpha);
+        .field("float_movieT01", &Self::float_movieT01);
 
     c.op("Btn_StartGame", &Self::Btn_StartGame)
         .op("startLoad", &Self::startLoad)
@@ -200,14 +171,6 @@ const ClassInfo& PL00_GameObject::info() {
             valueField<bool>(i, "isNativePanel" + n, [k](Self& s) -> bool& { return s.isNativePanel[k]; });
             valueField<bool>(i, "isNativePaneled" + n, [k](Self& s) -> bool& { return s.isNativePaneled[k]; });
         }
-        for (size_t k = 0; k < kLockDisplays.size(); ++k) {
-            if (!kLockDisplays[k].images.empty())
-                valueField<std::vector<GameObject*>>(i, std::string(kLockDisplays[k].images),
-                                                     [k](Self& s) -> std::vector<GameObject*>& { return s.lockImages[k]; });
-            if (!kLockDisplays[k].list.empty())
-                valueField<std::vector<SpriteRef>>(i, std::string(kLockDisplays[k].list),
-                                                   [k](Self& s) -> std::vector<SpriteRef>& { return s.lockPictureLists[k]; });
-        }
         {
             Field f;
             f.type = "int";
@@ -239,8 +202,7 @@ const ClassInfo& PL00_GameObject::classInfo() const { return info(); }
 
 PL00_GameObject::PL00_GameObject()
     : viewObjects(views().size()), hotspotObjects(boundHotspotNames().size()), overlayObjects(overlays().size()),
-      lyingObjects(lyingItemPictures().size()), cutInObjects(cutInFrames().size()), lockImages(kLockDisplays.size()),
-      lockPictureLists(kLockDisplays.size()) {}
+      lyingObjects(lyingItemPictures().size()), cutInObjects(cutInFrames().size()) {}
 
 bool PL00_GameObject::inEditor() const { return engine().os().platform() == Platform::Editor; }
 
@@ -340,6 +302,7 @@ void PL00_GameObject::Start() {
         call("setBonusStageLoad");
         delItem("Item_LastKey00_00");
     }
+    grantInterruptedRewards();
     // 15.
     saveLoad();
     // 16.
@@ -382,35 +345,6 @@ void PL00_GameObject::fillPictures() {
     for (size_t k = 0; k < ov.size(); ++k) givePicture(overlayObjects[k], picture(std::string(ov[k])));
     auto cf = cutInFrames();
     for (size_t k = 0; k < cf.size(); ++k) givePicture(cutInObjects[k], picture(std::string(cf[k])));
-}
-
-void PL00_GameObject::fillLockDisplays() {
-    for (size_t k = 0; k < kLockDisplays.size(); ++k) {
-        const LockDisplay& d = kLockDisplays[k];
-        const LockPictureEntry* entry = findLockPictures(d.lock);
-        auto& images = lockImages[k];
-        auto& list = lockPictureLists[k];
-        if (!entry || d.images.empty()) continue;
-        std::vector<SpriteRef> pics;
-        if (entry->glyphs) pics = SpriteManager::GetNumSpriteArray();
-        else
-            for (auto p : entry->pictures) pics.push_back(picture(std::string(p)));
-        if (!d.list.empty()) list = pics;
-        if (d.lock == "Shelf02") Sp_Shelf02_Alpha = SpriteManager::GetAlphaSpriteArray("A,B,C,D,E,F,G,H,R,Z");
-        for (size_t n = 0; n < images.size(); ++n) {
-            SpriteRef s;
-            if (entry->family == LockFamily::Wheel || entry->family == LockFamily::TapSequence) {
-                s = pics.empty() ? nullptr : pics.front();
-                if (d.lock == "Shelf02" && (n == 2 || n == 3))
-                    s = Sp_Shelf02_Alpha.empty() ? nullptr : Sp_Shelf02_Alpha.front();
-            } else if (!pics.empty()) {
-                s = pics[std::min(n, pics.size() - 1)];
-            }
-            givePicture(images[n], s, d.resize);
-        }
-    }
-    for (size_t k = 0; k < crankObjects.size(); ++k)
-        givePicture(crankObjects[k], picture(std::string(cutInCranks()[k])));
 }
 
 void PL00_GameObject::hideExtraItems() {

@@ -107,12 +107,6 @@ public:
     std::array<bool, 5> isNativePanel{};
     std::array<bool, 5> isNativePaneled{};
 
-    // ---- lock displays (filled at start; the locks themselves come with the puzzles) ----
-    // By lock name of LockPictures: the display images and, for the wheels, the picture lists.
-    std::vector<std::vector<GameObject*>> lockImages;       // index of lockPictures()
-    std::vector<std::vector<SpriteRef>> lockPictureLists;   // index of lockPictures()
-    std::vector<SpriteRef> Sp_Shelf02_Alpha;
-
     PL00_GameObject();
 
     // ---- lifecycle ----
@@ -192,7 +186,6 @@ private:
     void tellCamera(GameObject* target);
     void pressButton(GameObject* img, bool thenMoveAfter);
     void fillPictures();
-    void fillLockDisplays();
     void hideExtraItems();
 };
 

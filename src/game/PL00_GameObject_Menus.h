@@ -4,6 +4,11 @@
 //
 // A part of the game scene's controller: PL00_GameObject derives from it, so its fields and
 // operations are the controller's own and reachable under their names.
+//
+// While an overlay is open the top banner is gone, the native panels of the view are hidden and
+// the ad coordinator's isNowLoadingManager keeps the app-open ad and a new bottom banner away
+// when the player comes back from the background (the pause handler reads it). None of the ad
+// calls are made inside the editor.
 namespace pelora {
 
 class PL00_GameObject;
@@ -11,6 +16,13 @@ struct ClassInfo;
 template <class T> class ClassBuilder;
 
 class Menus {
+public:
+    void menuOpen();
+    void menuClose();
+    void CameramenuOpen();
+    void CameraMenuClose();
+    void goTitleBtn();
+
 protected:
     PL00_GameObject& game();
     const PL00_GameObject& game() const;

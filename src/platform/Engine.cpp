@@ -480,6 +480,7 @@ void Engine::drawTree(GameObject& o, DrawList& out, float alpha) {
             d.color = c;
             d.sprite = img->sprite;
             d.preserveAspect = img->preserveAspect;
+            d.blur = img->material.getInt("_Blur");
             out.push_back(std::move(d));
         }
     }

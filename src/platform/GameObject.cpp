@@ -248,6 +248,13 @@ void GameObject::setAsLastSibling() {
     list->push_back(std::move(self));
 }
 
+bool Material::HasProperty(const std::string& name) const { return ints_.count(name) > 0; }
+void Material::setInt(const std::string& name, int value) { ints_[name] = value; }
+int Material::getInt(const std::string& name) const {
+    auto it = ints_.find(name);
+    return it == ints_.end() ? 0 : it->second;
+}
+
 Image& GameObject::addImage() { if (!image_) image_ = std::make_unique<Image>(); return *image_; }
 Text& GameObject::addText() { if (!text_) text_ = std::make_unique<Text>(); return *text_; }
 Button& GameObject::addButton() { if (!button_) button_ = std::make_unique<Button>(); return *button_; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -58,11 +59,27 @@ struct CanvasGroup {
     bool blocksRaycasts = true;
 };
 
+// The shader properties of an image, as the scene declares them. Only integers so far: the
+// blurred pictures take "_Blur" (0 sharp; the window's renderer blurs by strength / 10 pixels of
+// the picture). HasProperty says whether the design declared it, as a shader would.
+class Material {
+public:
+    bool HasProperty(const std::string& name) const;
+    void setInt(const std::string& name, int value);
+    // 0 for a property the material does not have.
+    int getInt(const std::string& name) const;
+    const std::map<std::string, int>& ints() const { return ints_; }
+
+private:
+    std::map<std::string, int> ints_;
+};
+
 struct Image {
     std::shared_ptr<const Sprite> sprite;  // none: a plain rectangle of the colour
     Color color = Color::white();
     bool preserveAspect = false;
     bool raycastTarget = true;
+    Material material;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

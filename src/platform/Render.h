@@ -17,6 +17,8 @@ struct DrawCmd {
     Color color;
     std::shared_ptr<const Sprite> sprite;
     bool preserveAspect = false;
+    // The "_Blur" strength of the image's material (0: sharp).
+    int blur = 0;
     // text
     std::string text;
     float fontSize = 0;

@@ -1,5 +1,6 @@
 #include "platform/SceneDesign.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,7 +17,7 @@ const std::set<std::string> kObjectKeys = {"name", "active", "rect", "group", "i
                                            "audio", "persistent", "sortOrder", "behaviours", "children", "comment"};
 const std::set<std::string> kRectKeys = {"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "z", "scale", "rotation"};
 const std::set<std::string> kGroupKeys = {"alpha", "interactable", "blocksRaycasts"};
-const std::set<std::string> kImageKeys = {"sprite", "color", "preserveAspect", "raycastTarget", "nativeSize"};
+const std::set<std::string> kImageKeys = {"sprite", "color", "preserveAspect", "raycastTarget", "nativeSize", "material"};
 const std::set<std::string> kTextKeys = {"text", "color", "size", "align", "wrap", "bold", "lineSpacing", "letterSpacing", "raycastTarget"};
 const std::set<std::string> kButtonKeys = {"interactable", "tint", "escape", "onClick"};
 const std::set<std::string> kSliderKeys = {"value", "min", "max", "interactable", "fill", "handle", "onValueChanged"};
@@ -204,6 +205,15 @@ private:
         img.color = color(j, "color", Color::white(), n);
         img.preserveAspect = boolean(j, "preserveAspect", false, n);
         img.raycastTarget = boolean(j, "raycastTarget", true, n);
+        if (j.contains("material")) {
+            const Json& m = j["material"];
+            if (!m.is_object()) fail(n, "\"material\" must be an object of integer properties, e.g. {\"_Blur\": 200}");
+            for (auto& [prop, v] : m.items()) {
+                if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+                    fail(n, "material property '" + prop + "' must be a 32-bit integer");
+                img.material.setInt(prop, v.get<int>());
+            }
+        }
         if (j.contains("sprite")) {
             std::string error;
             img.sprite = sprite(string(j, "sprite", "", n), error);

@@ -1,7 +1,10 @@
-// The real pelora binary in the game scene (reached through the loading scene, build index 0, from
-// the content pack the builder makes), headless, on the editor platform so that no ad network is
-// asked. The loading scene takes about 2.4 s (1 s, the download, a 1.2 s fade), so the scripts
-// begin with a longer wait than the game scene's own 2 s start-up.
+// The real pelora binary in the game scene (reached from the title, build index 0, through the
+// loading scene and the content pack the builder makes), headless, on the editor platform so that
+// no ad network is asked. The scripts first pass the title: its intro (about 2.7 s), the consent
+// question of a fresh folder, new game (or continue after a kill) and its 0.5 s fade; then the
+// loading scene takes about 2.4 s (1 s, the download, a 1.2 s fade) before the game scene's own
+// 2 s start-up; the waits leave room for a busy machine, as the clock keeps to real time while the
+// content is read.
 // The walks tap every hotspot that opens a view without items and come back with the back
 // button; the kill tests stop the program inside a view and start it again on the same store.
 #include <gtest/gtest.h>
@@ -65,7 +68,7 @@ TEST(GameScripts, AfterAKillInAViewTheNextStartShowsRoomZeroWithTheProgress) {
         SCOPED_TRACE(c.where);
         test::TempDir data;
         seed(data.path(), {"PL00_Set_Item_Handle00_00"});
-        std::string before = "wait 5.5\n";
+        std::string before = "wait 3\ntap OnUserClickAccept\ntap startbtn\nwait 8\n";
         for (auto& t : c.taps) before += "tap " + t + "\nwait 0.6\n";
         before += "expect shown " + c.shownBeforeKill + "\nkill\n";
         data.write("before.txt", before);
@@ -73,8 +76,12 @@ TEST(GameScripts, AfterAKillInAViewTheNextStartShowsRoomZeroWithTheProgress) {
         EXPECT_NE(killed.status, 0) << killed.err;
 
         data.write("after.txt",
-                   // The loading scene fetches the content and fades into the game.
-                   "wait 3.5\n"
+                   // Continue from the title (the consent was answered before the kill); the
+                   // loading scene fetches the content and fades into the game.
+                   "wait 3\n"
+                   "expect hidden GDPR_Popup\n"
+                   "tap loadbtn\n"
+                   "wait 6\n"
                    "expect shown Room00\n"
                    "expect hidden " + c.shownBeforeKill + "\n"
                    "expect hidden Room02\n"

@@ -1,6 +1,6 @@
-// The real pelora binary from its first scene: the loading scene fetches the content (from the
-// built pack over file://, or from nowhere) and either fades into the game scene or offers the
-// way back. Headless, the clock does not wait for a transfer, so a download over HTTP takes an
+// The real pelora binary from its first scene, the title, through a new game into the loading
+// scene, which fetches the content (from the built pack over file://, or from nowhere) and either
+// fades into the game scene or offers the way back to the title. Headless, the clock does not wait for a transfer, so a download over HTTP takes an
 // unknown number of frames; that case is stepped to its end in tests/scenes/LoadingSceneTest.cpp.
 #include <gtest/gtest.h>
 
@@ -22,10 +22,20 @@ protected:
     test::TempDir dir;
 };
 
+// The way in: the title's intro (about 2.7 s), the consent question of a fresh folder, new game,
+// and the title's 0.5 s fade; the loading scene has just begun.
+const std::string kThroughTheTitle =
+    "expect scene PL00_TitleScene\n"
+    "wait 3\n"
+    "tap OnUserClickAccept\n"
+    "tap startbtn\n"
+    "wait 0.6\n";
+
 // A fresh data and cache folder: the content comes from the pack, not the cache.
 TEST_F(LoadingProgram, FromAFreshDataFolderTheLoadingSceneOpensTheGame) {
     {
         auto r = play("file://" + test::gamePack() + "/",
+                      kThroughTheTitle +
                       "expect scene LoadPeloraScene\n"
                       "wait 0.5\n"
                       "expect hidden NGPanel\n"
@@ -43,6 +53,7 @@ TEST_F(LoadingProgram, FromAFreshDataFolderTheLoadingSceneOpensTheGame) {
 
 TEST_F(LoadingProgram, WithNothingListeningNGPanelLeadsBackToTheFirstScene) {
     auto r = play("http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",
+                  kThroughTheTitle +
                   "wait 0.9\n"
                   "expect hidden NGPanel\n"
                   "wait 1\n"
@@ -52,7 +63,7 @@ TEST_F(LoadingProgram, WithNothingListeningNGPanelLeadsBackToTheFirstScene) {
                   "expect log unload00\n"
                   "wait 1.3\n"
                   "expect hidden NGPanel\n"
-                  "expect scene LoadPeloraScene\n");
+                  "expect scene PL00_TitleScene\n");
     EXPECT_EQ(r.status, 0) << tail(r.err);
 }
 

@@ -342,11 +342,14 @@ TEST(GameScene, CutInTagsScheduleTheirStepsByName) {
         EXPECT_EQ(step.op, c.op) << c.frame;
         EXPECT_FLOAT_EQ(step.seconds, c.seconds) << c.frame;
     }
-    // The steps themselves come with the cut-ins; until then the name fails loudly.
-    LogCapture log;
+    // Every step a frame leads to is an operation of the controller.
+    for (auto frame : cutInFrames()) {
+        auto step = g.cutInStep(frame);
+        if (!step.op.empty()) EXPECT_NE(g.classInfo().findOp(step.op), nullptr) << frame << " -> " << step.op;
+    }
+    // While the cut-in runs, the navigation stays hidden.
     s.g().visibleMoviePanel();
     s.open("Movie_Dog00_00", "Movie_Dog00_00");
-    EXPECT_TRUE(log.contains("no operation 'movie_Movie_Dog00_01'"));
     EXPECT_TRUE(s.g().isMove);
     EXPECT_FALSE(s.w.shown("zoomDBtn"));
     EXPECT_FALSE(s.w.shown("FooterPanel"));

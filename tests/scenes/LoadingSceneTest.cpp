@@ -59,8 +59,8 @@ void fadesIntoTheGame(const std::string& url) {
     EXPECT_TRUE(world.shown("Room00"));
 }
 
-TEST(LoadingScene, OfflineItShowsNGPanelAndItsBackButtonStartsOverWithoutTheContent) {
-    test::SceneWorld world({"LoadPeloraScene", "PL00_GameScene"}, kScenes,
+TEST(LoadingScene, OfflineItShowsNGPanelAndItsBackButtonReturnsToTheTitleWithoutTheContent) {
+    test::SceneWorld world({"PL00_TitleScene", "LoadPeloraScene", "PL00_GameScene"}, kScenes,
                            "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",
                            test::gamePack() + "/resources");
     LogCapture log;
@@ -80,13 +80,12 @@ TEST(LoadingScene, OfflineItShowsNGPanelAndItsBackButtonStartsOverWithoutTheCont
     EXPECT_TRUE(log.contains("unload00"));
     world.step();
     EXPECT_FALSE(world.engine.alive(content)) << "the content manager is gone";
-    // Back to build index 0 under the fade: the loading scene again, with a fresh manager.
+    // Back to the title under the fade, with no content manager left: the next new game or
+    // continue starts the download afresh.
     ASSERT_TRUE(world.stepUntil([&] { return !world.shown("NGPanel"); }, 2));
-    EXPECT_EQ(world.sceneName(), world.engine.sceneName(0));
+    EXPECT_EQ(world.sceneName(), "PL00_TitleScene");
     EXPECT_TRUE(FadeManager::Instance()->isFading);
-    StartAssetBundleManager* fresh = StartAssetBundleManager::Instance();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(fresh->roomSpriteList.empty());
+    EXPECT_EQ(StartAssetBundleManager::Instance(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/Process.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +60,12 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector
 ProcessResult runPelora(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     std::vector<std::string> argv = {PELORA_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
+    // A run with a data folder of its own gets a bundle cache of its own too: the title clears
+    // the cache, and runs side by side must not clear each other's.
+    auto has = [&](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+    if (!has("--cache-dir"))
+        if (auto data = std::find(args.begin(), args.end(), "--data-dir"); data != args.end() && data + 1 != args.end())
+            argv.insert(argv.end(), {"--cache-dir", *(data + 1) + "/cache"});
     return runProcess(argv, env);
 }
 

@@ -1,4 +1,5 @@
 #include "Design.h"
+#include "Clues.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -115,7 +116,8 @@ bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::str
     } catch (const std::exception& e) {
         return error = path + ": " + e.what(), false;
     }
-    return loadLayout((std::filesystem::path(path).parent_path() / "layout.json").string(), out, error);
+    if (!loadLayout((std::filesystem::path(path).parent_path() / "layout.json").string(), out, error)) return false;
+    return loadClueDesign(std::filesystem::path(path).parent_path().string(), error);
 }
 
 bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string& error) {

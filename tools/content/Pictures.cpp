@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "Clues.h"
 #include "content/GlyphSheet.h"
 #include "game/ViewTable.h"
 #include "puzzles/ItemTable.h"
@@ -215,7 +216,7 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
         c.roundRect(at.sub(-0.05, -0.05, 1.1, 1.1), 18, kWhite.alpha(0.55));
         if (!ctx.item(c, d.with, at, p)) return false;
     }
-    return true;
+    return drawCluesAndLocks(c, ctx.design, ctx.job.name, p, ctx.error);
 }
 
 bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int room) {

@@ -40,6 +40,14 @@ Json boxRect(const Json& box) {
 Json fullRect() { return {{"anchor", "stretch"}, {"pivot", {0, 0.5}}}; }
 Json hiddenGroup() { return {{"alpha", 0}, {"interactable", false}, {"blocksRaycasts", false}}; }
 Json shownGroup() { return {{"alpha", 1}, {"interactable", true}, {"blocksRaycasts", true}}; }
+// A rectangle of the layout placed by its centre, so that a dial or a clock hand turns about it
+// and a wheel that takes its picture's size stays where the layout put it.
+Json centredRect(const Json& box) {
+    if (!box.is_array() || box.size() != 4) throw Failure("a box must be [x, y, w, h]: " + box.dump());
+    double w = box[2].get<double>(), h = box[3].get<double>();
+    return {{"anchor", "top-left"}, {"pivot", {0.5, 0.5}}, {"pos", {box[0].get<double>() + w / 2, -(box[1].get<double>() + h / 2)}},
+            {"size", {w, h}}};
+}
 // A tappable spot: a clear rectangle that catches taps.
 Json spotImage() { return {{"color", "#00000000"}}; }
 
@@ -117,6 +125,9 @@ private:
             add(o.at("on"), {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
         for (auto& [name, o] : layout_.at("lying").items())
             add(o.at("on"), {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
+        // The locks' wheels, dials, pieces, lamps, indicators and labels lie under their controls.
+        if (layout_.contains("lockImages"))
+            for (auto& [name, o] : layout_.at("lockImages").items()) add(o.at("on"), lockImage(name, o));
         std::set<std::string> bound;
         for (auto& n : boundHotspotNames()) bound.insert(n);
         for (auto& [name, s] : layout_.at("spots").items()) {
@@ -136,6 +147,33 @@ private:
             add(on, {{"name", name}, {"active", false}, {"rect", boxRect(panelBox)}, {"image", {{"color", "#ffffffe0"}}},
                      {"children", {{{"name", name + "_Label"}, {"rect", {{"anchor", "stretch"}}},
                                     {"text", {{"text", "AD"}, {"size", 40}, {"color", "#888888"}, {"align", "center"}}}}}}});
+    }
+
+    // "Image_Mailbox00_3" is element 3 of the controller's array field Image_Mailbox00; a name
+    // without an index is a field of its own (NumShelf03Text, upTarPosObj00).
+    Json lockImage(const std::string& name, const Json& o) {
+        Json img = {{"name", name}};
+        if (o.contains("text")) {
+            img["rect"] = boxRect(o.at("box"));
+            img["text"] = o.at("text");
+        } else {
+            img["rect"] = centredRect(o.at("box"));
+            if (!o.value("marker", false)) img["image"] = {{"raycastTarget", false}};
+        }
+        auto cut = name.find_last_of('_');
+        bool indexed = cut != std::string::npos && cut + 1 < name.size() &&
+                       name.find_first_not_of("0123456789", cut + 1) == std::string::npos;
+        if (!indexed) {
+            lockFields_[name] = name;
+            return img;
+        }
+        std::string field = name.substr(0, cut);
+        size_t index = std::stoul(name.substr(cut + 1));
+        Json& list = lockFields_[field];
+        if (list.is_null()) list = Json::array();
+        if (list.size() <= index) list.get_ref<Json::array_t&>().resize(index + 1);
+        list[index] = name;
+        return img;
     }
 
     Json withChildren(Json o, const std::string& name) {
@@ -177,9 +215,18 @@ private:
         Json h = {{"name", "HeaderPanel"}, {"rect", {{"anchor", "top-stretch"}, {"pivot", {0.5, 1}}, {"size", {0, layout_.at("bars").at("header")}}}},
                   {"image", {{"color", "#2b1d14e0"}}}, {"children", Json::array()}};
         const char* names[] = {"MenuBtn", "CameraMenuBtn", "HintCameraBtn", "CompleteButton"};
-        for (int i = 0; i < 4; ++i)
-            h["children"].push_back({{"name", names[i]}, {"rect", {{"anchor", "left"}, {"pos", {70 + 120 * i, 0}}, {"size", {100, 100}}}},
-                                     {"image", {{"color", "#ffffff"}}}, {"button", Json::object()}});
+        // The two menu buttons open their overlays through the controller; the other two get
+        // their listeners from the parts that own them.
+        const std::map<std::string, std::string> opens = {{"MenuBtn", "menuOpen"}, {"CameraMenuBtn", "CameramenuOpen"}};
+        for (int i = 0; i < 4; ++i) {
+            Json b = Json::object();
+            if (auto it = opens.find(names[i]); it != opens.end()) b["onClick"] = {{"target", kController}, {"op", it->second}};
+            // The bar itself is where the top banner lies on the phones (it is as tall as the
+            // banner), so the buttons hang just below it, where the banner cannot cover them.
+            h["children"].push_back({{"name", names[i]},
+                                     {"rect", {{"anchor", "bottom-left"}, {"pivot", {0.5, 1}}, {"pos", {70 + 120 * i, -8}}, {"size", {100, 100}}}},
+                                     {"image", {{"color", "#ffffff"}}}, {"button", b}});
+        }
         return h;
     }
 
@@ -221,6 +268,14 @@ private:
         for (auto crank : cutInCranks()) f[std::string(crank)] = std::string(crank);
         for (auto& extra : extraItems()) f[std::string(extra.button)] = std::string(extra.button);
         for (auto& [name, _] : layout_.at("nativePanels").items()) f[name] = name;
+        for (auto& [field, value] : lockFields_.items()) {
+            if (value.is_array())
+                for (size_t k = 0; k < value.size(); ++k)
+                    if (value[k].is_null())
+                        throw Failure("layout.json: lockImages places no " + field + "_" + std::to_string(k) +
+                                      ", but a later element of " + field);
+            f[field] = value;
+        }
         for (const Json& part : overlayParts_)
             if (part.contains("controllerFields"))
                 for (auto& [field, value] : part["controllerFields"].items()) f[field] = value;
@@ -244,6 +299,7 @@ private:
     const Json& itemBar_;
     std::vector<Json> overlayParts_;
     std::set<std::string> known_, placed_;
+    Json lockFields_ = Json::object();  // controller fields of the lock images, by field name
     std::map<std::string, std::vector<Json>> children_;
 };
 

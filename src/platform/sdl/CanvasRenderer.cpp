@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_set>
 
 #include "platform/Log.h"
+#include "platform/sdl/Blur.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace pelora {
@@ -98,7 +100,10 @@ void CanvasRenderer::forgetTextures() {
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [bytes, b] : blurred_)
+        if (b.picture.texture) SDL_DestroyTexture(b.picture.texture);
     pictures_.clear();
+    blurred_.clear();
     texts_.clear();
 }
 
@@ -244,6 +249,58 @@ CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
     return &pictures_.emplace(key, std::move(p)).first->second;
 }
 
+CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, int radius) {
+    const Bytes* key = sprite.png.get();
+    auto [from, to] = blurred_.equal_range(key);
+    for (auto it = from; it != to; ++it)
+        if (it->second.radius == radius) {
+            it->second.lastUsed = draws_;
+            return &it->second.picture;
+        }
+    // A blur that steps down makes a new strength every few frames: the old ones go at once.
+    for (auto it = from; it != to;) {
+        if (it->second.lastUsed == draws_) {
+            ++it;
+            continue;
+        }
+        if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+        it = blurred_.erase(it);
+    }
+    Blurred b;
+    b.radius = radius;
+    b.lastUsed = draws_;
+    Picture& p = b.picture;
+    p.png = sprite.png;
+    SDL_RWops* rw = sprite.png->empty() ? nullptr : SDL_RWFromConstMem(sprite.png->data(), int(sprite.png->size()));
+    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* pixels = nullptr;
+    if (decoded) {
+        p.width = decoded->w;
+        p.height = decoded->h;
+        // Blurred on the CPU once per strength, after the fitting to the output: fewer pixels,
+        // the radius shrunk with them.
+        SDL_Surface* fitted = sprite.isSlice ? nullptr : fittedToOutput(decoded, decodeScale_);
+        pixels = SDL_ConvertSurfaceFormat(fitted ? fitted : decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        if (fitted) SDL_FreeSurface(fitted);
+        SDL_FreeSurface(decoded);
+    }
+    if (pixels && SDL_LockSurface(pixels) == 0) {
+        int shrunk = std::max(1, int(std::lround(float(radius) * float(pixels->w) / float(std::max(1, p.width)))));
+        blurRgba(static_cast<std::uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch, shrunk);
+        SDL_UnlockSurface(pixels);
+        p.opaque = opaque(pixels);
+        p.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    }
+    if (pixels) SDL_FreeSurface(pixels);
+    if (p.texture) {
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    } else {
+        LogError("picture '" + sprite.name + "' cannot be blurred: " + (rw ? SDL_GetError() : "no bytes"));
+    }
+    return &blurred_.emplace(key, std::move(b))->second.picture;
+}
+
 void CanvasRenderer::drawPicture(const DrawCmd& cmd) {
     if (cmd.color.a <= 0) return;
     if (!cmd.sprite || !cmd.sprite->png) {
@@ -251,7 +308,8 @@ void CanvasRenderer::drawPicture(const DrawCmd& cmd) {
         return;
     }
     const Sprite& s = *cmd.sprite;
-    Picture* p = picture(s);
+    int radius = blurRadiusOf(cmd.blur);
+    Picture* p = radius > 0 ? blurredPicture(s, radius) : picture(s);
     if (!p->texture || p->width <= 0 || p->height <= 0) return;
     Rect r = cmd.local;
     if (cmd.preserveAspect && s.width > 0 && s.height > 0 && r.w > 0 && r.h > 0) {
@@ -329,8 +387,21 @@ void CanvasRenderer::drawText(const DrawCmd& cmd) {
 
 void CanvasRenderer::releaseUnused(const DrawList& inUse) {
     std::unordered_set<const Bytes*> shown;
+    std::set<std::pair<const Bytes*, int>> shownBlurred;
     for (const DrawCmd& cmd : inUse)
-        if (cmd.kind == DrawCmd::Kind::Picture && cmd.sprite && cmd.sprite->png) shown.insert(cmd.sprite->png.get());
+        if (cmd.kind == DrawCmd::Kind::Picture && cmd.sprite && cmd.sprite->png) {
+            int radius = blurRadiusOf(cmd.blur);
+            if (radius > 0) shownBlurred.insert({cmd.sprite->png.get(), radius});
+            else shown.insert(cmd.sprite->png.get());
+        }
+    for (auto it = blurred_.begin(); it != blurred_.end();) {
+        if (shownBlurred.count({it->first, it->second.radius})) {
+            ++it;
+            continue;
+        }
+        if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+        it = blurred_.erase(it);
+    }
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (shown.count(it->first)) {
             ++it;
@@ -343,7 +414,9 @@ void CanvasRenderer::releaseUnused(const DrawList& inUse) {
 
 size_t CanvasRenderer::decodedTextures() const {
     auto decoded = [](auto& entry) { return entry.second.texture != nullptr; };
-    return size_t(std::count_if(pictures_.begin(), pictures_.end(), decoded));
+    auto blurred = [](auto& entry) { return entry.second.picture.texture != nullptr; };
+    return size_t(std::count_if(pictures_.begin(), pictures_.end(), decoded)) +
+           size_t(std::count_if(blurred_.begin(), blurred_.end(), blurred));
 }
 
 bool CanvasRenderer::savePng(int outputW, int outputH, const std::string& path, std::string& error) {

@@ -61,6 +61,9 @@ private:
     void drawText(const DrawCmd& cmd);
     void drawCover(const DrawCmd& cmd, int outputW, int outputH);
     Picture* picture(const Sprite& sprite);
+    // The picture blurred at a radius (>0): made from the bytes once per radius; a new radius
+    // of the same picture replaces the ones the current draw does not show.
+    Picture* blurredPicture(const Sprite& sprite, int radius);
     void drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH);
     bool updateLayer(const DrawList& list, int outputW, int outputH);
     void dropLayer();
@@ -71,6 +74,12 @@ private:
     Letterbox box_;
     float decodeScale_ = 0;  // the output scale large pictures were decoded for
     std::unordered_map<const Bytes*, Picture> pictures_;
+    struct Blurred {
+        Picture picture;
+        int radius = 0;
+        long long lastUsed = 0;
+    };
+    std::unordered_multimap<const Bytes*, Blurred> blurred_;
     std::unordered_map<std::string, TextPicture> texts_;
     std::unique_ptr<TextRenderer> text_;
     long long draws_ = 0;

@@ -1,0 +1,409 @@
+// Taking and using items in the real game scene, by taps: every pick-up, every item placed at
+// once, every use that plays a cut-in, the dog, the buttons on the item close-ups; with the
+// wrong item, with none, and with a full bar; what each stores, the hint step, and the room
+// pictures after the use and after a restart.
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "puzzles/CutInTable.h"
+#include "puzzles/ItemUseTable.h"
+#include "puzzles/ItemUsePlay.h"
+
+namespace pelora {
+namespace {
+
+using test::Play;
+using test::Seed;
+
+const std::vector<std::string> kFiveOthers = {"Item_Cookie01_00", "Item_Battery00_00", "Item_Record00_00",
+                                              "Item_BigFork00_00", "Item_Pudding00_00"};
+
+// ---- pick-ups ----
+
+TEST(ItemUse, EveryPickUpTakesItsItemHidesItselfAndWritesItsHintStep) {
+    for (const PickUpRow& p : pickUpRows()) {
+        SCOPED_TRACE(std::string(p.handler));
+        Seed seed;
+        std::string item(p.item);
+        std::string lying = "Image_" + lyingItemPictureName(item);
+        // The paper lies on the pen's close-up: the pen must be in the bar to show it.
+        if (item == "Item_Paper00_00") seed.bar = {"Item_FountainPen00_00"};
+        Play play(seed);
+        if (item == "Item_Paper00_00") {
+            play.items().visibleItemPanel("Item_FountainPen00_00");
+            play.step();
+        } else {
+            play.openFor(std::string(p.handler));
+        }
+        ASSERT_TRUE(play.shown(lying));
+        ASSERT_TRUE(play.tap(std::string(p.handler)));
+        EXPECT_EQ(play.key("PL00_" + item), 1);
+        EXPECT_TRUE(play.inBar(item));
+        EXPECT_EQ(play.key("PL00_HintCt"), p.hint);
+        EXPECT_EQ(play.store().unsaved(), 0u);
+        EXPECT_FALSE(play.shown(std::string(p.handler)));
+        EXPECT_FALSE(play.shown(lying));
+        EXPECT_TRUE(play.heard("PlayGetItemAudio"));
+    }
+}
+
+TEST(ItemUse, APickUpWithFiveItemsInTheBarStaysWhereItLies) {
+    Play play(Seed{{}, kFiveOthers});
+    play.openFor("Btn_R00_Get_Scissors00_00");
+    ASSERT_TRUE(play.tap("Btn_R00_Get_Scissors00_00"));
+    EXPECT_FALSE(play.store().HasKey("PL00_Item_Scissors00_00"));
+    EXPECT_EQ(play.key("PL00_HintCt"), 0);
+    EXPECT_FALSE(play.inBar("Item_Scissors00_00"));
+    for (size_t s = 0; s < kFiveOthers.size(); ++s) EXPECT_EQ(play.items().itemInSlot(int(s)), kFiveOthers[s]);
+    EXPECT_TRUE(play.shown("Btn_R00_Get_Scissors00_00"));
+    EXPECT_TRUE(play.shown("Image_Get_Scissors00_00"));
+    EXPECT_TRUE(play.heard("PlayDoNotOpenAudio"));
+    EXPECT_FALSE(play.heard("PlayGetItemAudio"));
+    // With a slot free again the same tap takes it.
+    play.g().delItem("Item_Record00_00");
+    ASSERT_TRUE(play.tap("Btn_R00_Get_Scissors00_00"));
+    EXPECT_EQ(play.items().itemInSlot(2), "Item_Scissors00_00");
+}
+
+// ---- placed at once ----
+
+TEST(ItemUse, EveryPlacedItemShowsAtOnceAndItsAfterViewASecondLater) {
+    for (const PlacedUseRow& u : placedUseRows()) {
+        SCOPED_TRACE(std::string(u.view));
+        std::string item(u.item), hotspot = hotspotObjectName(u.view);
+        Play play(Seed{{}, {item, "Item_Umbrella00_00"}});
+        ASSERT_TRUE(play.use(item, hotspot));
+        EXPECT_EQ(play.key(std::string(u.useKey)), 1);
+        EXPECT_EQ(play.store().unsaved(), 0u);
+        EXPECT_FALSE(play.inBar(item));
+        EXPECT_TRUE(play.inBar("Item_Umbrella00_00"));
+        EXPECT_EQ(play.key("PL00_HintCt"), u.hint);
+        EXPECT_TRUE(play.shown(std::string(u.overlay)));
+        if (!u.sound.empty()) { EXPECT_TRUE(play.heard(u.sound)); }
+        EXPECT_FALSE(play.shown("zoomDBtn"));
+        EXPECT_FALSE(play.shown(std::string(u.view)));
+        play.advance(0.9);
+        EXPECT_FALSE(play.shown(std::string(u.view)));
+        play.quiet();
+        play.advance(0.2);
+        EXPECT_TRUE(play.shown(std::string(u.view)));
+        EXPECT_EQ(play.g().targetObject00, &play.world().get(std::string(u.view)));
+        EXPECT_TRUE(play.shown("zoomDBtn"));
+        if (!u.thenSound.empty()) { EXPECT_TRUE(play.heard(u.thenSound)); }
+    }
+}
+
+TEST(ItemUse, AUseWithTheWrongItemOrNoneOrTwiceDoesNothing) {
+    struct Case {
+        const char* what;
+        const char* select;  // "" for none
+        bool usedBefore;
+    };
+    const Case cases[] = {
+        {"no item selected", "", false},
+        {"the wrong item", "Item_Umbrella00_00", false},
+        {"placed already", "Item_Battery00_00", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed seed{{}, {"Item_Battery00_00", "Item_Umbrella00_00"}};
+        if (c.usedBefore) seed.keys = {{"PL00_Set_Item_Battery00_00", 1}};
+        Play play(seed);
+        ASSERT_TRUE(play.use(c.select, "Btn_R03_Clock00_03"));
+        play.advance(1.5);
+        EXPECT_EQ(play.key("PL00_Set_Item_Battery00_00"), c.usedBefore ? 1 : 0);
+        EXPECT_TRUE(play.inBar("Item_Battery00_00"));
+        EXPECT_FALSE(play.shown("Set_Battery00_00"));
+        EXPECT_FALSE(play.shown("R03_Clock00_03"));
+        EXPECT_TRUE(play.sounds().empty());
+        EXPECT_EQ(play.key("PL00_HintCt"), 0);
+    }
+    // A cut-in use with the wrong item starts nothing either.
+    Play play(Seed{{}, {"Item_Knob00_00", "Item_Scissors00_00"}});
+    ASSERT_TRUE(play.use("Item_Scissors00_00", "Btn_R01_Mailbox00_02"));
+    EXPECT_FALSE(play.shown("Movie_Panel"));
+    EXPECT_FALSE(play.store().HasKey("PL00_Set_Item_Knob00_00"));
+}
+
+// A view change still under way would drop the cut-in's first frame after its key was stored.
+TEST(ItemUse, AUseDuringAViewChangeIsDroppedBeforeAnythingIsStored) {
+    for (const char* handler : {"Script_Btn_R01_Mailbox00_02", "Script_Btn_R03_Clock00_03"}) {
+        SCOPED_TRACE(handler);
+        Play play(Seed{{}, {"Item_Knob00_00", "Item_Battery00_00"}});
+        ASSERT_TRUE(play.tapItem(std::string(handler).find("Mailbox") != std::string::npos ? "Item_Knob00_00" : "Item_Battery00_00"));
+        play.g().fadeInModule00(&play.world().get("R00_R00Wall00_00"), "ZOOM01");
+        ASSERT_FALSE(play.g().isMove);
+        play.g().call(handler);
+        play.advance(1.5);
+        EXPECT_FALSE(play.store().HasKey("PL00_Set_Item_Knob00_00"));
+        EXPECT_FALSE(play.store().HasKey("PL00_Set_Item_Battery00_00"));
+        EXPECT_TRUE(play.inBar("Item_Knob00_00"));
+        EXPECT_TRUE(play.inBar("Item_Battery00_00"));
+        EXPECT_FALSE(play.shown("Movie_Panel"));
+    }
+}
+
+// ---- uses that play a cut-in ----
+
+TEST(ItemUse, EveryCutInUseStoresFirstAndTheCutInGivesTheRewardAtItsEnd) {
+    for (const CutInUseRow& u : cutInUseRows()) {
+        if (u.cutIn == "Movie_Door00_00") continue;  // its end leads into the ending: CutInTest
+        SCOPED_TRACE(std::string(u.view));
+        const CutInRow* c = findCutIn(u.cutIn);
+        ASSERT_NE(c, nullptr);
+        std::string item(u.item), hotspot = hotspotObjectName(u.view), reward(c->reward);
+        Play play(Seed{{}, {item}});
+        ASSERT_TRUE(play.use(item, hotspot));
+        EXPECT_EQ(play.key(std::string(u.useKey)), 1);
+        EXPECT_EQ(play.store().unsaved(), 0u);
+        EXPECT_EQ(play.inBar(item), !u.usedUp);
+        if (u.hint != kNoHint) { EXPECT_EQ(play.key("PL00_HintCt"), u.hint); }
+        if (!u.sound.empty()) { EXPECT_TRUE(play.heard(u.sound)); }
+        if (u.change) {
+            EXPECT_EQ(play.roomPicture(u.change->room), test::lowerCase(std::string(u.change->picture)));
+            EXPECT_EQ(play.picture(std::string(u.change->wall)), play.picture(std::string(u.change->sibling)));
+        }
+        EXPECT_TRUE(play.shown("Movie_Panel"));
+        play.step();
+        EXPECT_TRUE(play.shown(std::string(u.cutIn)));
+        EXPECT_FALSE(play.shown("zoomDBtn"));
+        // The reward comes only at the end.
+        if (!reward.empty()) { EXPECT_FALSE(play.store().HasKey("PL00_" + reward)); }
+        play.advance(12);
+        EXPECT_FALSE(play.shown("Movie_Panel"));
+        EXPECT_FALSE(play.shown(std::string(u.cutIn)));
+        if (c->hint >= 0) { EXPECT_EQ(play.key("PL00_HintCt"), c->hint); }
+        if (!reward.empty()) {
+            EXPECT_EQ(play.key("PL00_" + reward), 1);
+            EXPECT_TRUE(play.inBar(reward));
+            EXPECT_EQ(play.closeUp(), reward);
+        }
+        if (!c->view.empty()) { EXPECT_TRUE(play.shown(std::string(c->view))); }
+        EXPECT_TRUE(play.shown("zoomDBtn"));
+    }
+}
+
+TEST(ItemUse, TheScissorsAndTheUmbrellaStayForTheirSecondUse) {
+    Play play(Seed{{}, {"Item_Scissors00_00"}});
+    ASSERT_TRUE(play.use("Item_Scissors00_00", "Btn_R01_UmbrellaStand00_02"));
+    play.advance(5);
+    EXPECT_TRUE(play.inBar("Item_Scissors00_00"));
+    EXPECT_TRUE(play.inBar("Item_Umbrella00_00"));
+    play.backToRoom();
+    ASSERT_TRUE(play.use("Item_Umbrella00_00", "Btn_R00_Light00_03"));
+    play.advance(5);
+    EXPECT_TRUE(play.inBar("Item_Umbrella00_00"));
+    EXPECT_TRUE(play.inBar("Item_Knob00_00"));
+    EXPECT_EQ(play.key("PL00_HintCt"), 3);
+    play.backToRoom();
+    ASSERT_TRUE(play.use("Item_Umbrella00_00", "Btn_R05_Box03_03"));
+    EXPECT_FALSE(play.inBar("Item_Umbrella00_00"));
+    EXPECT_EQ(play.key("PL00_Set_Item_Umbrella01_00"), 1);
+    EXPECT_EQ(play.key("PL00_HintCt"), 32);
+}
+
+// A use whose reward would find no slot is refused before anything is stored; one that takes
+// its item away makes its own room.
+TEST(ItemUse, AUseWhoseRewardWouldNotFitIsRefusedBeforeAnythingIsStored) {
+    struct Case {
+        const char* item;
+        const char* hotspot;
+        const char* key;
+        const char* reward;  // "" when the use is refused
+    };
+    const Case cases[] = {
+        {"Item_Scissors00_00", "Btn_R01_UmbrellaStand00_02", "PL00_Set_Item_Scissors00_00", ""},
+        {"Item_Umbrella00_00", "Btn_R00_Light00_03", "PL00_Set_Item_Umbrella00_00", ""},
+        {"Item_Cookie01_00", "Btn_R01_Dog00_02", "PL00_Set_Item_Cookie01_00", "Item_Driver00_00"},
+        {"Item_IcedCoffee00_00", "Btn_R03_Pig00_02", "PL00_Set_Item_IcedCoffee00_00", "Item_SmallKey00_00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        bool refused = !*c.reward;
+        Play play(Seed{{}, {c.item, "Item_Battery00_00", "Item_Record00_00", "Item_BigFork00_00", "Item_Pudding00_00"}});
+        ASSERT_TRUE(play.use(c.item, c.hotspot));
+        EXPECT_EQ(play.store().HasKey(c.key), !refused);
+        EXPECT_EQ(play.shown("Movie_Panel"), !refused);
+        EXPECT_EQ(play.heard("PlayDoNotOpenAudio"), refused);
+        if (refused) {
+            EXPECT_TRUE(play.inBar(c.item));
+            EXPECT_EQ(play.key("PL00_HintCt"), 0);
+            EXPECT_EQ(play.roomPicture(1), "room01_00");
+        } else {
+            play.advance(8);
+            EXPECT_EQ(play.items().itemInSlot(0), c.reward);
+        }
+    }
+}
+
+// ---- the dog ----
+
+TEST(ItemUse, TheDogTakesEachCookieInTurnAndOtherwiseBarksOrWhines) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> keys;
+        const char* select;
+        const char* sound;  // "" when a cut-in plays instead
+        const char* reward;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, "", "Play_dog1", ""},
+        {"something else", {}, "Item_Battery00_00", "Play_dog1", ""},
+        {"the first cookie", {}, "Item_Cookie00_00", "", "Item_Handle00_00"},
+        {"the second cookie", {{"PL00_Set_Item_Cookie00_00", 1}}, "Item_Cookie01_00", "", "Item_Driver00_00"},
+        {"fed twice, nothing", {{"PL00_Set_Item_Cookie01_00", 1}}, "", "Play_dog_whine2", ""},
+        {"fed twice, a cookie", {{"PL00_Set_Item_Cookie01_00", 1}}, "Item_Cookie00_00", "Play_dog_whine2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play play(Seed{c.keys, {"Item_Cookie00_00", "Item_Cookie01_00", "Item_Battery00_00"}});
+        play.g().fadeInModule00(&play.world().get("R01_Dog00_01"), "ZOOM02");
+        play.step();
+        if (*c.select) { ASSERT_TRUE(play.tapItem(c.select)); }
+        ASSERT_TRUE(play.tap("Btn_R01_Dog00_02"));
+        if (*c.sound) {
+            EXPECT_EQ(play.sounds(), std::vector<std::string>{test::clipOf(c.sound)});
+            EXPECT_FALSE(play.shown("Movie_Panel"));
+            EXPECT_TRUE(play.inBar("Item_Cookie00_00"));
+            EXPECT_TRUE(play.inBar("Item_Cookie01_00"));
+            continue;
+        }
+        EXPECT_EQ(play.key(std::string("PL00_Set_") + c.select), 1);
+        EXPECT_FALSE(play.inBar(c.select));
+        EXPECT_TRUE(play.shown("Movie_Panel"));
+        play.advance(7);
+        // The view the cookie was given from stays, with the new item's close-up over it.
+        EXPECT_TRUE(play.shown("R01_Dog00_01"));
+        EXPECT_EQ(play.closeUp(), c.reward);
+        EXPECT_TRUE(play.inBar(c.reward));
+    }
+}
+
+// ---- the buttons on the item close-ups ----
+
+TEST(ItemUse, ExaminingAnItemTurnsItIntoItsExaminedSelfOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> keys;
+        const char* item;
+        const char* button;
+        const char* becomes;  // "" when nothing changes
+        int hint;
+    };
+    const Case cases[] = {
+        {"the pen", {{"PL00_Item_Paper00_00", 1}}, "Item_FountainPen00_00", "Btn_Item_Get_FountainPen01_00",
+         "Item_FountainPen01_00", 0},
+        {"the pen with the paper still on it", {}, "Item_FountainPen00_00", "Btn_Item_Get_FountainPen01_00", "", 0},
+        {"the pen examined before", {{"PL00_Item_Paper00_00", 1}, {"PL00_Item_FountainPen01_00", 1}},
+         "Item_FountainPen00_00", "Btn_Item_Get_FountainPen01_00", "", 0},
+        {"the name tag", {}, "Item_NameTag00_00", "Btn_Item_Get_NameTag01_00", "Item_NameTag01_00", 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play play(Seed{c.keys, {c.item, "Item_Scissors00_00"}});
+        LogCapture log;
+        ASSERT_TRUE(play.tapItem(c.item));
+        ASSERT_TRUE(play.tapItem(c.item));
+        ASSERT_EQ(play.closeUp(), c.item);
+        if (play.shown("Btn_Item_Get_Paper00_00")) {
+            // The paper lies over a corner of the pen; the pen's own button is the rest of it.
+            GameObject& pen = play.world().get(c.button);
+            Vec2 at = pen.rect().worldMatrix().apply({pen.rect().rect().x + 40, pen.rect().rect().y + pen.rect().rect().h - 40});
+            play.world().engine.queueInput({InputEvent::Kind::PointerDown, at});
+            play.world().engine.queueInput({InputEvent::Kind::PointerUp, at});
+            play.step();
+        } else {
+            ASSERT_TRUE(play.tap(c.button));
+        }
+        if (!*c.becomes) {
+            // Refused by the button itself, not missed: the refusal for the lying paper says so.
+            if (c.keys.empty()) { EXPECT_TRUE(log.contains("Item_Paper00_00 still lies on this close-up")); }
+            EXPECT_TRUE(play.inBar(c.item));
+            EXPECT_EQ(play.closeUp(), c.item);
+            continue;
+        }
+        EXPECT_FALSE(play.inBar(c.item));
+        EXPECT_TRUE(play.inBar(c.becomes));
+        EXPECT_EQ(play.key(std::string("PL00_") + c.becomes), 1);
+        EXPECT_EQ(play.closeUp(), c.becomes);
+        EXPECT_EQ(play.key("PL00_HintCt"), c.hint);
+        EXPECT_TRUE(play.heard("PlayGetItemAudio"));
+    }
+}
+
+TEST(ItemUse, CombiningTwoItemsOnACloseUpPlaysTheirCutIn) {
+    struct Case {
+        const char* closeUp;
+        const char* second;
+        const char* button;
+        std::vector<std::string> usedUp;
+        const char* key;
+        const char* reward;
+        int hint;
+    };
+    const Case cases[] = {
+        {"Item_Paper00_00", "Item_Scissors00_00", "Btn_Item_Paper00_00", {"Item_Paper00_00"}, "PL00_Set_Item_Paper00_00",
+         "Item_Paper01_00", 14},
+        {"Item_FountainPen01_00", "Item_InkConverter00_00", "Btn_Item_FountainPen01_00",
+         {"Item_FountainPen01_00", "Item_InkConverter00_00"}, "PL00_Set_Item_InkConverter00_00", "Item_InkFountainPen00_00",
+         22},
+        {"Item_Scissors00_00", "Item_Envelope00_00", "Btn_Item_Scissors00_00", {"Item_Scissors00_00", "Item_Envelope00_00"},
+         "PL00_Set_Item_Envelope00_00", "Item_Record00_00", 43},
+        {"Item_Envelope00_00", "Item_Scissors00_00", "Btn_Item_Envelope00_00", {"Item_Scissors00_00", "Item_Envelope00_00"},
+         "PL00_Set_Item_Envelope00_00", "Item_Record00_00", 43},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Play play(Seed{{}, {c.closeUp, c.second, "Item_Umbrella00_00"}});
+        // The close-up of the first, the second selected over it: the wrong one first.
+        ASSERT_TRUE(play.tapItem(c.closeUp));
+        ASSERT_TRUE(play.tapItem(c.closeUp));
+        ASSERT_TRUE(play.tapItem("Item_Umbrella00_00"));
+        ASSERT_TRUE(play.tap(c.button));
+        EXPECT_FALSE(play.store().HasKey(c.key));
+        EXPECT_FALSE(play.shown("Movie_Panel"));
+        ASSERT_TRUE(play.tapItem(c.second));
+        ASSERT_TRUE(play.tap(c.button));
+        EXPECT_EQ(play.key(c.key), 1);
+        EXPECT_EQ(play.closeUp(), "");
+        for (auto& u : c.usedUp) EXPECT_FALSE(play.inBar(u)) << u;
+        EXPECT_TRUE(play.inBar("Item_Umbrella00_00"));
+        EXPECT_TRUE(play.shown("Movie_Panel"));
+        play.advance(5);
+        EXPECT_TRUE(play.inBar(c.reward));
+        EXPECT_EQ(play.closeUp(), c.reward);
+        EXPECT_EQ(play.key("PL00_HintCt"), c.hint);
+        EXPECT_EQ(play.inBar("Item_Scissors00_00"), std::string(c.closeUp) == "Item_Paper00_00");
+    }
+}
+
+// ---- the room pictures ----
+
+TEST(ItemUse, AChangedRoomKeepsItsPictureAfterARestart) {
+    for (const CutInUseRow& u : cutInUseRows()) {
+        if (!u.change) continue;
+        SCOPED_TRACE(std::string(u.view));
+        test::TempDir dir;
+        std::string changed = test::lowerCase(std::string(u.change->picture));
+        {
+            Play play(Seed{{}, {std::string(u.item)}}, dir.path());
+            std::string sibling = play.picture(std::string(u.change->sibling));
+            ASSERT_TRUE(play.use(std::string(u.item), hotspotObjectName(u.view)));
+            EXPECT_EQ(play.roomPicture(u.change->room), changed);
+            EXPECT_EQ(play.picture(std::string(u.change->wall)), sibling);
+            play.advance(12);
+        }
+        Play again(Seed{}, dir.path());
+        EXPECT_EQ(again.roomPicture(u.change->room), changed);
+        EXPECT_EQ(again.picture(std::string(u.change->wall)), again.picture(std::string(u.change->sibling)));
+    }
+    // The handle, placed at once, changes room 1 over the scissors' change.
+    Play play(Seed{{{"PL00_Set_Item_Scissors00_00", 1}}, {"Item_Handle00_00"}});
+    EXPECT_EQ(play.roomPicture(1), "room01_01");
+    ASSERT_TRUE(play.use("Item_Handle00_00", "Btn_R01_Room02Door00_03"));
+    EXPECT_EQ(play.roomPicture(1), "room01_02");
+    EXPECT_EQ(play.picture("R01_R01Wall00_00"), play.picture("R01_R01Wall00_02"));
+}
+
+}  // namespace
+}  // namespace pelora
