@@ -58,6 +58,11 @@ void Endings::setBonusStageLoad() {
 
 void Endings::getExtraItem(int k) {
     PL00_GameObject& g = game();
+    // A hat with no slot free stays where it is, as every pick-up does.
+    if (g.freeSlots() == 0) {
+        g.refuseFullBar(std::string(extraItems()[k].item));
+        return;
+    }
     showExtra(g, k, false);
     g.getItem(std::string(extraItems()[k].item));
     endCheck();

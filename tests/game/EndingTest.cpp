@@ -169,6 +169,17 @@ TEST(ExtraItems, EachHatGoesIntoTheBarOnceAndOnlyTheFifthCompletesTheStage) {
     }
 }
 
+// A bar kept full (five items never used) leaves the hat lying where it is and stores nothing.
+TEST(ExtraItems, WithTheBarFullAHatStaysWhereItIs) {
+    Stage s(bonusWith({}), {"Item_Scissors00_00", "Item_Cookie00_00", "Item_Battery00_00", "Item_Knob00_00",
+                            "Item_Driver00_00"});
+    s.start();
+    ASSERT_TRUE(s.pickExtra(0));
+    EXPECT_FALSE(s.w.store.HasKey(extraKey(0)));
+    s.open(extraWall(0), "ZOOM01");
+    EXPECT_TRUE(s.w.shown(extraButton(0))) << "still there to be picked up later";
+}
+
 TEST(ExtraItems, EndCheckWantsAllFiveKeysAtExactlyOne) {
     struct Case {
         std::vector<std::pair<std::string, int>> keys;
