@@ -38,6 +38,11 @@ private:
 struct NextFrame {};
 struct WaitSeconds { double seconds; };
 struct WaitSecondsRealtime { double seconds; };
+// g++ 12 miscompiles a temporary whose lambda captures an owning value (a shared_ptr, a
+// string) inside `co_await WaitUntil{...}`: the capture is destroyed too early and the routine
+// crashes when it next looks. Capture `this` or references, or name the wait first:
+//   WaitUntil ready{[keep = ptr] { return keep->done(); }};
+//   co_await std::move(ready);
 struct WaitUntil { std::function<bool()> condition; };
 struct EndOfFrame {};
 
