@@ -11,6 +11,7 @@
 #include "ads/AdWorld.h"
 #include "ads/GoogleMobileAdsBanner.h"
 #include "device/DeviceRig.h"
+#include "audio/PL00_SoundManager.h"
 #include "game/PL00_GameObject.h"
 #include "game/PL00_MenuObject.h"
 #include "platform/Log.h"
@@ -298,7 +299,10 @@ TEST(MenuButtons, TheVideoFlowShowsTheHintAfterTheReward) {
     MenuGame m(Platform::Android, true, 0);
     m.w.step(3);
     m.g().menuOpen();
-    m.w.step();
+    m.w.step(3);
+    // The menu's own native ad has come in meanwhile.
+    EXPECT_TRUE(m.w.shown("MenuNativeTemp"));
+    EXPECT_FALSE(m.text("MenuNativeHeadline").empty());
     m.menu().HintYesBtn();
     m.w.step();
     ASSERT_TRUE(m.w.tap("LoadReward_Hint00"));
@@ -419,6 +423,46 @@ TEST(MenuPages, WithoutThePictureTheTextIsSharedAlone) {
     EXPECT_EQ(a.r.backend.clipboard(), "Escape from the Pelora coffee house") << "a store without TwitterText shares the deployment's";
     EXPECT_TRUE(log.contains(LogLevel::Error, "Icon_Android"));
     EXPECT_FALSE(log.contains("share: picture"));
+}
+
+}  // namespace
+}  // namespace pelora
+
+namespace pelora {
+namespace {
+
+// The volume panel of the menu holds the sound manager's own sliders: moving them sets the
+// channels and the stored volumes, and the next game starts with them.
+TEST(MenuVolume, TheMenusSlidersSetAndKeepBothVolumes) {
+    test::TempDir data;
+    {
+        GameWorld w(Platform::Editor, data.path());
+        w.startGame();
+        w.advance(2.1);
+        ASSERT_TRUE(w.tap("MenuBtn"));
+        w.step(2);
+        ASSERT_TRUE(w.tap("openVolCanvas"));
+        w.step(2);
+        ASSERT_TRUE(w.shown("volumeCanvas"));
+        w.get("SeSlider").slider()->setValue(0.25f);
+        w.get("BgmSlider").slider()->setValue(0.5f);
+        w.step();
+        auto* sound = PL00_SoundManager::Instance();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_FLOAT_EQ(sound->effects().volume(), 0.25f);
+        EXPECT_FLOAT_EQ(sound->music().volume(), 0.5f);
+        EXPECT_FLOAT_EQ(w.store.GetFloat("SEVol"), 0.25f);
+        w.store.Save();
+    }
+    GameWorld again(Platform::Editor, data.path());
+    again.startGame();
+    again.step();
+    auto* sound = PL00_SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->BgmSlider, nullptr) << "the scene binds the menu's sliders";
+    EXPECT_FLOAT_EQ(sound->BgmSlider->value(), 0.5f);
+    EXPECT_FLOAT_EQ(sound->music().volume(), 0.5f);
+    EXPECT_FLOAT_EQ(sound->effects().volume(), 0.25f);
 }
 
 }  // namespace

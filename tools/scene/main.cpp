@@ -290,7 +290,7 @@ private:
 
     Json soundManager() {
         return {{"name", "SoundManager"},
-                {"behaviours", {{{"type", "PL00_SoundManager"}, {"fields", {{"audioSource", "SoundEffects"}, {"bgmSource", "SoundMusic"}}}}}},
+                {"behaviours", {{{"type", "PL00_SoundManager"}, {"fields", {{"audioSource", "SoundEffects"}, {"bgmSource", "SoundMusic"}, {"slider", "SeSlider"}, {"BgmSlider", "BgmSlider"}}}}}},
                 {"children", {{{"name", "SoundEffects"}, {"audio", Json::object()}},
                               {{"name", "SoundMusic"}, {"audio", {{"loop", true}}}}}}};
     }
