@@ -21,7 +21,7 @@ content_sources() {
 }
 
 content_fresh() {
-    [[ -f "$CONTENT_STAMP" && -f "$CONTENT_SHEET" ]] || return 1
+    [[ -f "$CONTENT_STAMP" && -f "$CONTENT_SHEET" && -f "$PELORA_ROOT/data/resources/Icon_Android.png" ]] || return 1
     local b
     for b in spritebundle soundbundle csvbundle moviebundle; do
         [[ -f "$CONTENT_OUT/pelora/Android/$b.bundle" ]] || return 1

@@ -386,4 +386,15 @@ Bytes drawGlyphSheet() {
     return c.png();
 }
 
+Bytes drawSharePicture() {
+    Canvas c(512, 512, false);
+    const Palette p{{0.94, 0.89, 0.81}, {0.54, 0.35, 0.24}, {0.42, 0.26, 0.16}, {0.72, 0.26, 0.18}, {0.23, 0.16, 0.12}};
+    c.clear(p.floor.darker(0.55));
+    c.roundRect({24, 24, 464, 464}, 64, p.wall);
+    drawMotif(c, "cup", {116, 70, 280, 280}, p);
+    c.label("CAFE PELORA", {56, 360, 400, 70}, "DejaVu Serif Bold", 52, p.accent.darker(0.2));
+    c.label("ペローラ珈琲店からの脱出", {56, 428, 400, 40}, "Noto Sans CJK JP", 30, p.ink);
+    return c.png();
+}
+
 }  // namespace pelora::content

@@ -19,5 +19,7 @@ struct PictureJob {
 // False with a reason when the design cannot be drawn (an unknown motif, a room with no colours).
 bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error);
 Bytes drawGlyphSheet();
+// The picture the in-game menu shares with its text: the café's cup and name, 512 x 512.
+Bytes drawSharePicture();
 
 }  // namespace pelora::content

@@ -45,7 +45,8 @@ const char* kUsage =
     "usage: pelora_content [--design DIR] [--out DIR] [--resources DIR] [--jobs N]\n"
     "  --design DIR     the content design (default data/content)\n"
     "  --out DIR        where OUT/pelora/Android/*.bundle go (default build/content)\n"
-    "  --resources DIR  where the packaged glyph sheet Common/Button_Common00.png goes (default data/resources)\n"
+    "  --resources DIR  where the packaged glyph sheet Common/Button_Common00.png and the share\n"
+    "                   picture Icon_Android.png go (default data/resources)\n"
     "  --jobs N         pictures drawn at once (default 2)\n";
 
 bool parse(int argc, char** argv, Options& o) {
@@ -263,6 +264,7 @@ int main(int argc, char** argv) {
 
     std::string sheet = opt.resources + "/" + glyphs::kSheetResource + ".png";
     if (!writeFile(sheet, drawGlyphSheet(), error)) return fail(error);
+    if (!writeFile(opt.resources + "/Icon_Android.png", drawSharePicture(), error)) return fail(error);
 
     std::printf("pictures %zu (%.1f MiB, %.1f s), clips %zu (%.1f KiB, %.1f s), tables %zu, videos %zu\n",
                 pictureEntries.size(), totalBytes(pictureEntries) / 1048576.0, pictureSeconds, clipEntries.size(),
