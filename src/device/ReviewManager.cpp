@@ -14,6 +14,10 @@ void ReviewManager::describe(ClassBuilder<ReviewManager>& c) {
 PELORA_REGISTER(ReviewManager);
 
 std::string ReviewManager::reviewUrl() const {
+    // An iPhone has no Android store to open: it gets the iOS review page of the deployment.
+    if (engine().os().platform() == Platform::IPhonePlayer) {
+        if (const std::string& ios = engine().settings().deployment.get("reviewUrlIos"); !ios.empty()) return ios;
+    }
     // The store application takes the web address of the details page as well as its own
     // scheme, and the platform layer opens web addresses only.
     if (!_androidID.empty()) return "https://play.google.com/store/apps/details?id=" + _androidID;

@@ -185,7 +185,7 @@ TEST(ReviewPages, EachPlatformOpensItsOwnStoreAddress) {
 TEST(ReviewManager, RequestReviewOpensThePackagesStorePage) {
     Deployment d;
     d.set("reviewUrlAndroid", "https://deploy.example/android");
-    DeviceRig r(Platform::IPhonePlayer, d);
+    DeviceRig r(Platform::Android, d);
     r.load(R"({"objects": [{"name": "A", "behaviours": [{"type": "ReviewManager", "fields": {"_androidID": "jp.pelora.escape"}}]},
                             {"name": "B", "behaviours": [{"type": "ReviewManager"}]}]})");
     r.step();
@@ -193,6 +193,14 @@ TEST(ReviewManager, RequestReviewOpensThePackagesStorePage) {
     r.behaviour<ReviewManager>("B").RequestReview();
     EXPECT_EQ(r.os.openedUrls(), (std::vector<std::string>{"https://play.google.com/store/apps/details?id=jp.pelora.escape",
                                                           "https://deploy.example/android"}));
+
+    // On an iPhone the Android store is no place to go: the iOS review page of the deployment.
+    d.set("reviewUrlIos", "https://deploy.example/ios");
+    DeviceRig phone(Platform::IPhonePlayer, d);
+    phone.load(R"({"objects": [{"name": "A", "behaviours": [{"type": "ReviewManager", "fields": {"_androidID": "jp.pelora.escape"}}]}]})");
+    phone.step();
+    phone.behaviour<ReviewManager>("A").RequestReview();
+    EXPECT_EQ(phone.os.openedUrls(), (std::vector<std::string>{"https://deploy.example/ios"}));
 
     DeviceRig bare;
     LogCapture log;

@@ -38,6 +38,7 @@ Engine::Settings engineSettings(const std::function<void(Deployment&)>& tweak) {
     s.deployment.set("otherGamesUrl", "https://example.com/games/");
     s.deployment.set("lineUrl", "https://line.me/R/ti/p/@pelora");
     s.deployment.set("reviewUrlAndroid", "https://play.google.com/store/apps/details?id=jp.pelora.test");
+    s.deployment.set("reviewUrlIos", "https://apps.apple.com/app/id1?action=write-review");
     if (tweak) tweak(s.deployment);
     return s;
 }
@@ -207,8 +208,8 @@ TEST_F(CreditTest, TheButtonsShowWhenTheCreditsHaveRunWithAReviewRequestOnlyOnIo
         for (const char* b : {"goBonusBtn", "OnPushShare", "pushTitleBackBtn", "goOtherApp", "goLineBtn"})
             EXPECT_TRUE(world.tappable(b)) << b;
         std::vector<std::string> review;
-        // The review manager opens the store page it knows, the Android one (the Part's rule).
-        if (p == Platform::IPhonePlayer) review = {world.engine.settings().deployment.get("reviewUrlAndroid")};
+        // The review manager opens the iOS review page of the deployment.
+        if (p == Platform::IPhonePlayer) review = {world.engine.settings().deployment.get("reviewUrlIos")};
         EXPECT_EQ(world.os.openedUrls(), review);
     }
 }
