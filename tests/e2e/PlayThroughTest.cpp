@@ -93,8 +93,8 @@ std::string throughTheOpenDoor() {
 
 // Each game has its own bundle cache: the title clears the cache on a first start and on every
 // continue, which must not pull the bundles from under a game running beside it.
-test::ProcessResult play(const std::string& dataDir, const std::string& scriptFile) {
-    return test::runPelora({"--headless", "--platform", "editor", "--lang", "en", "--data-dir", dataDir,
+test::ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor") {
+    return test::runPelora({"--headless", "--platform", platform, "--lang", "en", "--data-dir", dataDir,
                             "--cache-dir", dataDir + "/cache", "--content-url", "file://" + test::gamePack() + "/", "--script", scriptFile});
 }
 
@@ -131,6 +131,17 @@ TEST(PlayThrough, TheWholeGameByTapsFromTheTitleToTheBonusEnding) {
     EXPECT_EQ(r.status, 0) << lastLines(r.err);
     EXPECT_EQ(r.err.find("error:"), std::string::npos) << lastLines(r.err);
     RecordProperty("seconds", std::to_string(seconds));
+}
+
+// On a phone the banners show at the top and the bottom all through the game (the simulated
+// networks fill every request): nothing the game needs may lie under them.
+TEST(PlayThrough, OnAndroidWithBannersShownTheWholeGameIsStillPlayable) {
+    PlayScript p = readPlayScript();
+    test::TempDir data;
+    data.write("play.txt", test::readText(kScripts + "play_title_new.txt") + "wait 0.5\nexpect shown AdBanner\n" +
+                               p.head + stepsFrom(p, 1, kPlayStepCount) + p.tail);
+    auto r = play(data.path(), data.file("play.txt"), "android");
+    EXPECT_EQ(r.status, 0) << lastLines(r.err);
 }
 
 class KilledAfterStep : public testing::TestWithParam<int> {};

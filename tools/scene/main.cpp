@@ -205,10 +205,12 @@ private:
         return b;
     }
 
+    // The back button sits at the top right under the header, clear of the objects along the
+    // floor; the bottom is the item bar's, above the banner a phone shows there.
     std::vector<Json> navigation() {
         return {button("turnLBtn", {{"anchor", "left"}, {"pos", {70, 60}}, {"size", {120, 120}}}, "turnL", "img_turnLBtn"),
                 button("turnRBtn", {{"anchor", "right"}, {"pos", {-70, 60}}, {"size", {120, 120}}}, "turnR", "img_turnRBtn"),
-                button("zoomDBtn", {{"anchor", "bottom"}, {"pos", {0, 250}}, {"size", {120, 120}}}, "zoomDown", "img_zoomDBtn", true)};
+                button("zoomDBtn", {{"anchor", "top-right"}, {"pos", {-70, -190}}, {"size", {120, 120}}}, "zoomDown", "img_zoomDBtn", true)};
     }
 
     Json header() {
