@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
 #include "platform/Media.h"
@@ -15,19 +14,27 @@
 namespace pelora::test {
 
 VirtualDisplay::VirtualDisplay() {
-    display_ = ":" + std::to_string(70 + getpid() % 200);
+    // Xvfb picks a free display itself and writes its number to the pipe once it accepts
+    // clients, so tests running side by side never share one and nobody polls for a socket.
+    int ready[2];
+    if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+        close(ready[0]);
         int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
-        execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+        std::string fd = std::to_string(ready[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
         _exit(127);
     }
-    // Ready when its socket exists.
-    std::string sock = "/tmp/.X11-unix/X" + display_.substr(1);
-    for (int i = 0; i < 500 && !std::filesystem::exists(sock); ++i) usleep(10000);
-    ready_ = std::filesystem::exists(sock);
+    close(ready[1]);
+    std::string number;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    ready_ = !number.empty();
+    display_ = ":" + number;
 }
 
 VirtualDisplay::~VirtualDisplay() {
