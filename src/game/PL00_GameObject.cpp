@@ -20,24 +20,11 @@ namespace {
 using Self = PL00_GameObject;
 
 // The table-held objects are fields too: each gets an entry of its own name in the class table.
-void objectField(ClassInfo& info, const std::string& name, std::function<GameObject*&(Self&)> slot) {
-    Field f;
-    f.type = FieldCodec<GameObject*>::type;
-    f.set = [slot](Behaviour& b, const Json& j, FieldContext& ctx, std::string& e) {
-        return FieldCodec<GameObject*>::set(slot(static_cast<Self&>(b)), j, ctx, e);
-    };
-    f.get = [slot](const Behaviour& b) { return FieldCodec<GameObject*>::get(slot(const_cast<Self&>(static_cast<const Self&>(b)))); };
-    info.fields[name] = std::move(f);
+template <class Slot> void objectField(ClassInfo& info, const std::string& name, Slot slot) {
+    addSlotField<Self, GameObject*>(info, name, slot);
 }
-
-template <class V> void valueField(ClassInfo& info, const std::string& name, std::function<V&(Self&)> slot) {
-    Field f;
-    f.type = FieldCodec<V>::type;
-    f.set = [slot](Behaviour& b, const Json& j, FieldContext& ctx, std::string& e) {
-        return FieldCodec<V>::set(slot(static_cast<Self&>(b)), j, ctx, e);
-    };
-    f.get = [slot](const Behaviour& b) { return FieldCodec<V>::get(slot(const_cast<Self&>(static_cast<const Self&>(b)))); };
-    info.fields[name] = std::move(f);
+template <class V, class Slot> void valueField(ClassInfo& info, const std::string& name, Slot slot) {
+    addSlotField<Self, V>(info, name, slot);
 }
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }

@@ -279,6 +279,18 @@ template <class E> struct FieldCodec<std::vector<E>> {
 };
 
 // Builds a class table: ops and fields of T.
+// A field of T whose storage a function finds: an element of an array held in a table, a
+// member of a part class. It reads and writes like a member field.
+template <class T, class V, class Slot> void addSlotField(ClassInfo& info, const std::string& name, Slot slot) {
+    Field f;
+    f.type = FieldCodec<V>::type;
+    f.set = [slot](Behaviour& b, const Json& j, FieldContext& ctx, std::string& e) {
+        return FieldCodec<V>::set(slot(static_cast<T&>(b)), j, ctx, e);
+    };
+    f.get = [slot](const Behaviour& b) { return FieldCodec<V>::get(slot(const_cast<T&>(static_cast<const T&>(b)))); };
+    info.fields[name] = std::move(f);
+}
+
 template <class T> class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}

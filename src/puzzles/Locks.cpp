@@ -440,13 +440,7 @@ namespace {
 using Self = PL00_GameObject;
 
 template <class V> void valueField(ClassInfo& info, const std::string& name, std::function<V&(Locks&)> slot) {
-    Field f;
-    f.type = FieldCodec<V>::type;
-    f.set = [slot](Behaviour& b, const Json& j, FieldContext& ctx, std::string& e) {
-        return FieldCodec<V>::set(slot(static_cast<Self&>(b)), j, ctx, e);
-    };
-    f.get = [slot](const Behaviour& b) { return FieldCodec<V>::get(slot(const_cast<Self&>(static_cast<const Self&>(b)))); };
-    info.fields[name] = std::move(f);
+    addSlotField<Self, V>(info, name, [slot](Self& s) -> V& { return slot(s); });
 }
 
 template <class F> void noArg(ClassInfo& info, std::string_view name, F f) {
