@@ -555,6 +555,24 @@ GameObject* Engine::raycast(Vec2 p) const {
     return nullptr;
 }
 
+std::string Engine::tapRefusal(const GameObject& o, Vec2& centre) const {
+    if (!o.visible()) return "is hidden";
+    centre = o.rect().worldMatrix().apply(o.rect().rect().center());
+    GameObject* target = clickTarget(centre);
+    if (target == &o) return "";
+    GameObject* hit = raycast(centre);
+    if (!hit) return "cannot be tapped (it does not catch taps there)";
+    return "is covered by '" + (target ? target->name() : hit->name()) + "'";
+}
+
+bool Engine::tapCentre(const GameObject& o) {
+    Vec2 centre;
+    if (!tapRefusal(o, centre).empty()) return false;
+    queueInput({InputEvent::Kind::PointerDown, centre});
+    queueInput({InputEvent::Kind::PointerUp, centre});
+    return true;
+}
+
 GameObject* Engine::clickTarget(Vec2 p) const {
     for (GameObject* o = raycast(p); o; o = o->parent())
         if (o->button() || o->slider()) return o;
@@ -610,9 +628,8 @@ void Engine::pressEscape() {
     for (GameObject* r : drawOrderRoots()) walk(*r);
     for (size_t i = order.size(); i-- > 0;) {
         GameObject* o = order[i];
-        if (!o->button() || !o->button()->escape || !o->visible()) continue;
-        Vec2 c = o->rect().worldMatrix().apply(o->rect().rect().center());
-        if (clickTarget(c) != o) continue;
+        Vec2 c;
+        if (!o->button() || !o->button()->escape || !tapRefusal(*o, c).empty()) continue;
         pointerDown(c);
         pointerUp(c);
         return;

@@ -121,6 +121,11 @@ public:
     // owner is what receives the click.
     GameObject* raycast(Vec2 canvas) const;
     GameObject* clickTarget(Vec2 canvas) const;
+    // Whether a tap at the centre of o reaches o, as a person's finger would: "" when it does
+    // (centre is set), else why not ("is hidden", "is covered by 'X'", ...).
+    std::string tapRefusal(const GameObject& o, Vec2& centre) const;
+    // Queues a pointer down and up at the centre of o when a tap there reaches it.
+    bool tapCentre(const GameObject& o);
     // Pauses / resumes the application (OnApplicationPause on every behaviour).
     void setPaused(bool paused);
 

@@ -178,13 +178,8 @@ bool ScriptRunner::tapObject(const ScriptLine& l, GameObject* o, const std::stri
     if (!o) return fail(l, "no active object " + what);
     if (!o->visible()) return fail(l, what + " is hidden");
     if (!o->button() && !o->slider()) return fail(l, what + " is not a button");
-    Vec2 centre = o->rect().worldMatrix().apply(o->rect().rect().center());
-    GameObject* target = engine_.clickTarget(centre);
-    if (target != o) {
-        GameObject* hit = engine_.raycast(centre);
-        if (!hit) return fail(l, what + " cannot be tapped (it does not catch taps there)");
-        return fail(l, what + " is covered by '" + (target ? target->name() : hit->name()) + "'");
-    }
+    Vec2 centre;
+    if (std::string why = engine_.tapRefusal(*o, centre); !why.empty()) return fail(l, what + " " + why);
     if (o->button() && (!o->button()->interactable || !o->groupInteractable()))
         return fail(l, what + " is not interactable");
     engine_.queueInput({InputEvent::Kind::PointerDown, centre});

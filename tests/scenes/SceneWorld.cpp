@@ -65,11 +65,7 @@ bool SceneWorld::shown(const std::string& name) const {
 
 bool SceneWorld::tap(const std::string& name) {
     GameObject* o = engine.Find(name);
-    if (!o || !o->visible()) return false;
-    Vec2 centre = o->rect().worldMatrix().apply(o->rect().rect().center());
-    if (engine.clickTarget(centre) != o) return false;
-    engine.queueInput({InputEvent::Kind::PointerDown, centre});
-    engine.queueInput({InputEvent::Kind::PointerUp, centre});
+    if (!o || !engine.tapCentre(*o)) return false;
     step();
     return true;
 }
