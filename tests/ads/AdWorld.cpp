@@ -5,13 +5,6 @@
 namespace pelora::test {
 
 namespace {
-OperatingSystem::Settings osSettings(const TempDir& d, Platform p) {
-    OperatingSystem::Settings s;
-    s.dataPath = d.path();
-    s.cachePath = d.file("cache");
-    s.platform = p;
-    return s;
-}
 Engine::Settings engineSettings(const TempDir& d) {
     Engine::Settings s;
     s.sceneDir = d.path();
@@ -32,7 +25,7 @@ ads::AdSettings AdWorld::instant(double showSeconds) {
 }
 
 AdWorld::AdWorld(ads::AdSettings settings, Platform platform)
-    : os(osSettings(dir, platform), backend),
+    : os(osSettingsFor(dir.path(), platform), backend),
       engine(engineSettings(dir), backend, store, os),
       ads(engine, std::move(settings)) {
     store.open(dir.file("store.sqlite"));

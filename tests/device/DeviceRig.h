@@ -13,7 +13,7 @@ namespace pelora::test {
 class DeviceRig {
 public:
     explicit DeviceRig(Platform platform = Platform::Android, Deployment deployment = {})
-        : os(osSettings(platform, data.path()), backend), engine(engineSettings(std::move(deployment)), backend, store, os) {
+        : os(test::osSettingsFor(data.path(), platform), backend), engine(engineSettings(std::move(deployment)), backend, store, os) {
         store.open(data.file("store.sqlite"));
     }
 
@@ -42,13 +42,6 @@ public:
     Engine engine;
 
 private:
-    static OperatingSystem::Settings osSettings(Platform p, const std::string& dataPath) {
-        OperatingSystem::Settings s;
-        s.platform = p;
-        s.dataPath = dataPath;
-        s.cachePath = dataPath + "/cache";
-        return s;
-    }
     Engine::Settings engineSettings(Deployment d) const {
         Engine::Settings s;
         s.sceneDir = data.path();

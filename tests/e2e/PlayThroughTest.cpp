@@ -91,11 +91,11 @@ std::string throughTheOpenDoor() {
            "expect shown NomalEndObj\n";
 }
 
-// Each game has its own bundle cache: the title clears the cache on a first start and on every
-// continue, which must not pull the bundles from under a game running beside it.
+// Each game gets its own bundle cache inside its data folder from runPelora: the title clears
+// the cache on a first start and on every continue.
 test::ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor") {
     return test::runPelora({"--headless", "--platform", platform, "--lang", "en", "--data-dir", dataDir,
-                            "--cache-dir", dataDir + "/cache", "--content-url", "file://" + test::gamePack() + "/", "--script", scriptFile});
+                            "--content-url", "file://" + test::gamePack() + "/", "--script", scriptFile});
 }
 
 std::string lastLines(const std::string& err, size_t chars = 2500) {

@@ -48,7 +48,7 @@ std::string lower(std::string s) {
 class ItemBar {
 public:
     explicit ItemBar(SystemLanguage language = SystemLanguage::English, Platform platform = Platform::Android)
-        : os(osSettings(language, platform), backend), engine(engineSettings(), backend, store, os) {
+        : os(test::osSettingsFor(dir.path(), platform, language), backend), engine(engineSettings(), backend, store, os) {
         store.open(dir.file("store.sqlite"));
     }
 
@@ -136,14 +136,6 @@ public:
     ItemTestController* controller = nullptr;
 
 private:
-    OperatingSystem::Settings osSettings(SystemLanguage l, Platform p) {
-        OperatingSystem::Settings s;
-        s.language = l;
-        s.platform = p;
-        s.dataPath = dir.path();
-        s.cachePath = dir.file("cache");
-        return s;
-    }
     Engine::Settings engineSettings() {
         Engine::Settings s;
         s.sceneDir = dir.path();

@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 constexpr const char* kTitleScene = "PL00_TitleScene";
 constexpr const char* kTwitterText = "脱出ゲーム【ペローラ珈琲店からの脱出】 #escape";
 
-OperatingSystem::Settings osSettings(Platform p, const test::TempDir& dir) {
-    OperatingSystem::Settings s;
-    s.platform = p;
-    s.dataPath = dir.path();
-    s.cachePath = dir.file("cache");
-    return s;
-}
-
 Engine::Settings engineSettings(const std::function<void(Deployment&)>& tweak) {
     Engine::Settings s;
     s.sceneDir = std::string(PELORA_SOURCE_DIR) + "/data/scenes";
@@ -48,29 +40,14 @@ Engine::Settings engineSettings(const std::function<void(Deployment&)>& tweak) {
 class CreditWorld {
 public:
     explicit CreditWorld(Platform platform = Platform::Editor, const std::function<void(Deployment&)>& tweak = {})
-        : os(osSettings(platform, dir), backend), engine(engineSettings(tweak), backend, store, os) {
+        : os(test::osSettingsFor(dir.path(), platform), backend), engine(engineSettings(tweak), backend, store, os) {
         store.open(dir.file("store.sqlite"));
         backend.setAudioClock([this] { return engine.time().unscaledTime; });
         SpriteManager::resetForTesting();
     }
     ~CreditWorld() { SpriteManager::resetForTesting(); }
 
-    StartAssetBundleManager& loadContent() {
-        dir.write("boot.json", R"({"objects": [{"name": "AssetBundleManager", "persistent": true, "behaviours": [
-            {"type": "StartAssetBundleManager", "fields": {"baseContentUrl": "file://)" + test::gamePack() +
-                                   R"(/", "ProJectName": "pelora"}}]}]})");
-        engine.loadSceneFile(dir.file("boot.json"));
-        step();
-        StartAssetBundleManager* m = StartAssetBundleManager::Instance();
-        if (!m) throw std::runtime_error("no asset bundle manager");
-        RoutineRef run = m->StartCoroutine(m->LoadData());
-        for (long frame = 0; !run.done(); ++frame) {
-            if (frame > 100000) throw std::runtime_error("the content download does not end");
-            step();
-        }
-        if (!m->isSpriteLoad || !m->isSoundLoad) throw std::runtime_error("the content pack did not load");
-        return *m;
-    }
+    StartAssetBundleManager& loadContent() { return test::loadGamePack(engine, dir); }
     // The credits, run up to and including the first frame's Start.
     void startCredits() {
         engine.startScene("PL00_CreditScene");

@@ -3,14 +3,6 @@
 namespace pelora::test {
 namespace {
 
-OperatingSystem::Settings osSettings(const TempDir& d, Platform p) {
-    OperatingSystem::Settings s;
-    s.platform = p;
-    s.dataPath = d.path();
-    s.cachePath = d.file("cache");
-    return s;
-}
-
 Engine::Settings engineSettings(const TempDir& d, std::vector<std::string> build, std::string sceneDir,
                                 std::string contentUrl, std::string resourceDir) {
     Engine::Settings s;
@@ -25,7 +17,7 @@ Engine::Settings engineSettings(const TempDir& d, std::vector<std::string> build
 
 SceneWorld::SceneWorld(std::vector<std::string> buildList, std::string sceneDir, std::string contentUrl,
                        std::string resourceDir, Platform platform)
-    : os(osSettings(dir, platform), backend),
+    : os(osSettingsFor(dir.path(), platform), backend),
       engine(engineSettings(dir, std::move(buildList), std::move(sceneDir), std::move(contentUrl), std::move(resourceDir)),
              backend, store, os) {
     store.open(dir.file("store.sqlite"));

@@ -23,15 +23,6 @@ std::string sceneFolder(const TempDir& d) {
     return out;
 }
 
-OperatingSystem::Settings osSettings(const TempDir& d, const TitleWorld::Options& o) {
-    OperatingSystem::Settings s;
-    s.language = o.language;
-    s.platform = o.platform;
-    s.dataPath = d.path();
-    s.cachePath = d.file("cache");
-    return s;
-}
-
 Engine::Settings engineSettings(const TempDir& d) {
     Engine::Settings s;
     s.sceneDir = sceneFolder(d);
@@ -56,7 +47,7 @@ Deployment TitleWorld::deployment() {
     return d;
 }
 
-TitleWorld::TitleWorld(Options o) : os(osSettings(dir, o), backend), engine(engineSettings(dir), backend, store, os) {
+TitleWorld::TitleWorld(Options o) : os(osSettingsFor(dir.path(), o.platform, o.language), backend), engine(engineSettings(dir), backend, store, os) {
     store.open(dir.file("store.sqlite"));
     backend.setAudioClock([this] { return engine.time().unscaledTime; });
 }

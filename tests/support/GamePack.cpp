@@ -17,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-OperatingSystem::Settings osSettings(Platform p, const std::string& data) {
-    OperatingSystem::Settings s;
-    s.platform = p;
-    s.dataPath = data;
-    s.cachePath = data + "/cache";
-    return s;
-}
-
 Engine::Settings engineSettings() {
     Engine::Settings s;
     s.sceneDir = std::string(PELORA_SOURCE_DIR) + "/data/scenes";
@@ -74,7 +66,7 @@ const std::string& gamePack() {
 
 
 GameWorld::GameWorld(Platform platform, const std::string& dataDir)
-    : os(osSettings(platform, chooseDataDir(dir, dataDir)), backend),
+    : os(osSettingsFor(chooseDataDir(dir, dataDir), platform), backend),
       engine(engineSettings(), backend, store, os),
       dataDir_(chooseDataDir(dir, dataDir)) {
     store.open(dataDir_ + "/store.sqlite");
@@ -84,21 +76,26 @@ GameWorld::GameWorld(Platform platform, const std::string& dataDir)
 
 GameWorld::~GameWorld() { SpriteManager::resetForTesting(); }
 
-void GameWorld::loadContent() {
-    if (contentLoaded_) return;
-    std::string design = dir.file("boot.json");
+StartAssetBundleManager& loadGamePack(Engine& engine, const TempDir& bootDir) {
+    std::string design = bootDir.file("boot.json");
     std::ofstream(design) << R"({"objects": [{"name": "AssetBundleManager", "persistent": true, "behaviours": [
         {"type": "StartAssetBundleManager", "fields": {"baseContentUrl": "file://)" + gamePack() + R"(/", "ProJectName": "pelora"}}]}]})";
     engine.loadSceneFile(design);
-    step();
+    engine.step(1.0 / 24);
     StartAssetBundleManager* m = StartAssetBundleManager::Instance();
     if (!m) throw std::runtime_error("no asset bundle manager");
     RoutineRef run = m->StartCoroutine(m->LoadData());
     for (long frame = 0; !run.done(); ++frame) {
         if (frame > 100000) throw std::runtime_error("the content download does not end");
-        step();
+        engine.step(1.0 / 24);
     }
     if (!m->isSpriteLoad || !m->isSoundLoad) throw std::runtime_error("the content pack did not load");
+    return *m;
+}
+
+void GameWorld::loadContent() {
+    if (contentLoaded_) return;
+    loadGamePack(engine, dir);
     contentLoaded_ = true;
 }
 

@@ -12,6 +12,7 @@
 namespace pelora {
 class PL00_GameObject;
 class PL00_ItemManager;
+class StartAssetBundleManager;
 }
 
 namespace pelora::test {
@@ -19,6 +20,11 @@ namespace pelora::test {
 // The folder the pack was built into (its pelora/Android/*.bundle and its resources/), built on
 // the first call with PELORA_CONTENT_TOOL. Throws with the builder's output when it fails.
 const std::string& gamePack();
+
+// The pack loaded into a persistent StartAssetBundleManager of this engine, as the loading scene
+// leaves it (the small design that makes the manager is written into bootDir). Throws when the
+// pack does not load.
+StartAssetBundleManager& loadGamePack(Engine& engine, const TempDir& bootDir);
 
 class GameWorld {
 public:

@@ -20,13 +20,16 @@ void TempDir::write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
 }
 
-namespace {
-OperatingSystem::Settings osSettings(const TempDir& d) {
+OperatingSystem::Settings osSettingsFor(const std::string& dataDir, Platform platform, SystemLanguage language) {
     OperatingSystem::Settings s;
-    s.dataPath = d.path();
-    s.cachePath = d.file("cache");
+    s.language = language;
+    s.platform = platform;
+    s.dataPath = dataDir;
+    s.cachePath = dataDir + "/cache";
     return s;
 }
+
+namespace {
 Engine::Settings engineSettings(const TempDir& d) {
     Engine::Settings s;
     s.sceneDir = d.path();
@@ -35,7 +38,7 @@ Engine::Settings engineSettings(const TempDir& d) {
 }
 }  // namespace
 
-World::World() : os(osSettings(dir), backend), engine(engineSettings(dir), backend, store, os) {
+World::World() : os(osSettingsFor(dir.path()), backend), engine(engineSettings(dir), backend, store, os) {
     store.open(dir.file("store.sqlite"));
     backend.setAudioClock([this] { return engine.time().unscaledTime; });
 }

@@ -21,6 +21,10 @@ private:
     std::string path_;
 };
 
+// The operating system of a test: its data folder (with the bundle cache inside) and platform.
+OperatingSystem::Settings osSettingsFor(const std::string& dataDir, Platform platform = Platform::Android,
+                                        SystemLanguage language = SystemLanguage::English);
+
 // A headless engine with its own data folder and store: load a design, step frames, tap.
 class World {
 public:
