@@ -4,15 +4,6 @@
 
 namespace pelora::test {
 
-namespace {
-Engine::Settings engineSettings(const TempDir& d) {
-    Engine::Settings s;
-    s.sceneDir = d.path();
-    s.resourceDir = d.path();
-    return s;
-}
-}  // namespace
-
 ads::AdSettings AdWorld::instant(double showSeconds) {
     ads::AdSettings s;
     std::string error;
@@ -26,7 +17,7 @@ ads::AdSettings AdWorld::instant(double showSeconds) {
 
 AdWorld::AdWorld(ads::AdSettings settings, Platform platform)
     : os(osSettingsFor(dir.path(), platform), backend),
-      engine(engineSettings(dir), backend, store, os),
+      engine(engineSettingsFor(dir.path()), backend, store, os),
       ads(engine, std::move(settings)) {
     store.open(dir.file("store.sqlite"));
     backend.setAudioClock([this] { return engine.time().unscaledTime; });

@@ -43,10 +43,7 @@ struct Stage {
         w.advance(2.1);
     }
     PL00_GameObject& g() { return w.game(); }
-    void open(const std::string& view, const std::string& tag) {
-        g().fadeInModule00(&w.get(view), tag);
-        w.step();
-    }
+    void open(const std::string& view, const std::string& tag) { w.openView(view, tag); }
     // Opens extra item k's wall and taps its hat there, as a player would.
     bool pickExtra(int k) {
         open(extraWall(k), "ZOOM01");

@@ -40,10 +40,7 @@ struct Started {
     }
     PL00_GameObject& g() { return w.game(); }
     // Opens a view through the controller and lets the change complete.
-    void open(const std::string& view, const std::string& tag) {
-        g().fadeInModule00(&w.get(view), tag);
-        w.step();
-    }
+    void open(const std::string& view, const std::string& tag) { w.openView(view, tag); }
     void back() {
         g().zoomDown();
         w.step();

@@ -54,10 +54,7 @@ struct MenuGame {
     PL00_MenuObject& menu() { return *w.engine.FindObjectOfType<PL00_MenuObject>(); }
     AdMobReward& ads() { return *AdMobReward::Instance(); }
     GoogleMobileAdsBanner& banner() { return *GoogleMobileAdsBanner::Instance(); }
-    void open(const std::string& view, const std::string& tag) {
-        g().fadeInModule00(&w.get(view), tag);
-        w.step();
-    }
+    void open(const std::string& view, const std::string& tag) { w.openView(view, tag); }
     void onTheShelf() {
         open("R03_R03Wall00_00", "ZOOM01");
         open("R03_ShelfAll00_01", "ZOOM02");

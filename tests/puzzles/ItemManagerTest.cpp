@@ -48,7 +48,7 @@ std::string lower(std::string s) {
 class ItemBar {
 public:
     explicit ItemBar(SystemLanguage language = SystemLanguage::English, Platform platform = Platform::Android)
-        : os(test::osSettingsFor(dir.path(), platform, language), backend), engine(engineSettings(), backend, store, os) {
+        : os(test::osSettingsFor(dir.path(), platform, language), backend), engine(test::engineSettingsFor(dir.path()), backend, store, os) {
         store.open(dir.file("store.sqlite"));
     }
 
@@ -134,14 +134,6 @@ public:
     Engine engine;
     PL00_ItemManager* bar = nullptr;
     ItemTestController* controller = nullptr;
-
-private:
-    Engine::Settings engineSettings() {
-        Engine::Settings s;
-        s.sceneDir = dir.path();
-        s.resourceDir = dir.path();
-        return s;
-    }
 };
 
 const std::string kKnob = "Item_Knob00_00", kBattery = "Item_Battery00_00", kCookie = "Item_Cookie00_00",

@@ -29,8 +29,7 @@ struct AtLock {
     explicit AtLock(const std::string& view, const std::string& tag = "ZOOM02") {
         w.startGame();
         w.advance(2.1);
-        w.game().fadeInModule00(&w.get(view), tag);
-        w.step();
+        w.openView(view, tag);
         w.backend.recorder().clearHistory();
     }
     PL00_GameObject& g() { return w.game(); }

@@ -121,6 +121,11 @@ void GameWorld::step(int frames) {
     for (int i = 0; i < frames; ++i) engine.step(1.0 / 24);
 }
 
+void GameWorld::openView(const std::string& view, const std::string& tag) {
+    game().fadeInModule00(&get(view), tag);
+    step();
+}
+
 void GameWorld::advance(double seconds) {
     double until = engine.time().unscaledTime + seconds - 1e-9;
     while (engine.time().unscaledTime < until) step();

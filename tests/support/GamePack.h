@@ -40,6 +40,9 @@ public:
     PL00_GameObject& game();
     PL00_ItemManager& items();
     void step(int frames = 1);
+    // Opens a view (or room, or frame) through the controller with that tag and lets the change
+    // complete in the next frame.
+    void openView(const std::string& view, const std::string& tag);
     void advance(double seconds);
     // Taps the centre of the active object through the input queue; false when something else
     // (or nothing) would take the tap there.

@@ -29,16 +29,14 @@ OperatingSystem::Settings osSettingsFor(const std::string& dataDir, Platform pla
     return s;
 }
 
-namespace {
-Engine::Settings engineSettings(const TempDir& d) {
+Engine::Settings engineSettingsFor(const std::string& folder) {
     Engine::Settings s;
-    s.sceneDir = d.path();
-    s.resourceDir = d.path();
+    s.sceneDir = folder;
+    s.resourceDir = folder;
     return s;
 }
-}  // namespace
 
-World::World() : os(osSettingsFor(dir.path()), backend), engine(engineSettings(dir), backend, store, os) {
+World::World() : os(osSettingsFor(dir.path()), backend), engine(engineSettingsFor(dir.path()), backend, store, os) {
     store.open(dir.file("store.sqlite"));
     backend.setAudioClock([this] { return engine.time().unscaledTime; });
 }

@@ -25,6 +25,9 @@ private:
 OperatingSystem::Settings osSettingsFor(const std::string& dataDir, Platform platform = Platform::Android,
                                         SystemLanguage language = SystemLanguage::English);
 
+// An engine of a test whose scene designs and resources are the files of one folder.
+Engine::Settings engineSettingsFor(const std::string& folder);
+
 // A headless engine with its own data folder and store: load a design, step frames, tap.
 class World {
 public:
