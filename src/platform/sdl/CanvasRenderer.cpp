@@ -223,28 +223,42 @@ void CanvasRenderer::drawCover(const DrawCmd& cmd, int outputW, int outputH) {
     SDL_RenderFillRect(renderer_, &all);
 }
 
+SDL_Surface* CanvasRenderer::decodeForOutput(const Sprite& sprite, Picture& p, const char* what) const {
+    SDL_RWops* rw = sprite.png->empty() ? nullptr : SDL_RWFromConstMem(sprite.png->data(), int(sprite.png->size()));
+    SDL_Surface* pixels = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!pixels) {
+        LogError("picture '" + sprite.name + "' cannot be " + what + ": " + (rw ? IMG_GetError() : "no bytes"));
+        return nullptr;
+    }
+    // Sizes stay the picture's own: slices and aspect are worked out in its pixels.
+    p.width = pixels->w;
+    p.height = pixels->h;
+    SDL_Surface* fitted = sprite.isSlice ? nullptr : fittedToOutput(pixels, decodeScale_);
+    if (!fitted) return pixels;
+    SDL_FreeSurface(pixels);
+    return fitted;
+}
+
+SDL_Texture* CanvasRenderer::upload(SDL_Surface* pixels, const Sprite& sprite, const char* what) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pixels);
+    if (!t) {
+        LogError("picture '" + sprite.name + "' cannot be " + what + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
     const Bytes* key = sprite.png.get();
     if (auto it = pictures_.find(key); it != pictures_.end()) return &it->second;
     Picture p;
     p.png = sprite.png;
-    SDL_RWops* rw = sprite.png->empty() ? nullptr : SDL_RWFromConstMem(sprite.png->data(), int(sprite.png->size()));
-    SDL_Surface* pixels = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (pixels) {
+    if (SDL_Surface* pixels = decodeForOutput(sprite, p, "decoded")) {
         p.opaque = opaque(pixels);
-        // Sizes stay the picture's own: slices and aspect are worked out in its pixels.
-        p.width = pixels->w;
-        p.height = pixels->h;
-        SDL_Surface* fitted = sprite.isSlice ? nullptr : fittedToOutput(pixels, decodeScale_);
-        p.texture = SDL_CreateTextureFromSurface(renderer_, fitted ? fitted : pixels);
-        if (fitted) SDL_FreeSurface(fitted);
+        p.texture = upload(pixels, sprite, "decoded");
         SDL_FreeSurface(pixels);
-    }
-    if (p.texture) {
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    } else {
-        LogError("picture '" + sprite.name + "' cannot be decoded: " + (rw ? IMG_GetError() : "no bytes"));
     }
     return &pictures_.emplace(key, std::move(p)).first->second;
 }
@@ -271,33 +285,19 @@ CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, in
     b.lastUsed = draws_;
     Picture& p = b.picture;
     p.png = sprite.png;
-    SDL_RWops* rw = sprite.png->empty() ? nullptr : SDL_RWFromConstMem(sprite.png->data(), int(sprite.png->size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    SDL_Surface* pixels = nullptr;
-    if (decoded) {
-        p.width = decoded->w;
-        p.height = decoded->h;
-        // Blurred on the CPU once per strength, after the fitting to the output: fewer pixels,
-        // the radius shrunk with them.
-        SDL_Surface* fitted = sprite.isSlice ? nullptr : fittedToOutput(decoded, decodeScale_);
-        pixels = SDL_ConvertSurfaceFormat(fitted ? fitted : decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        if (fitted) SDL_FreeSurface(fitted);
-        SDL_FreeSurface(decoded);
-    }
+    // Blurred on the CPU once per strength, after the fitting to the output: fewer pixels, the
+    // radius shrunk with them.
+    SDL_Surface* fitted = decodeForOutput(sprite, p, "blurred");
+    SDL_Surface* pixels = fitted ? SDL_ConvertSurfaceFormat(fitted, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (fitted) SDL_FreeSurface(fitted);
     if (pixels && SDL_LockSurface(pixels) == 0) {
         int shrunk = std::max(1, int(std::lround(float(radius) * float(pixels->w) / float(std::max(1, p.width)))));
         blurRgba(static_cast<std::uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch, shrunk);
         SDL_UnlockSurface(pixels);
         p.opaque = opaque(pixels);
-        p.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        p.texture = upload(pixels, sprite, "blurred");
     }
     if (pixels) SDL_FreeSurface(pixels);
-    if (p.texture) {
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    } else {
-        LogError("picture '" + sprite.name + "' cannot be blurred: " + (rw ? SDL_GetError() : "no bytes"));
-    }
     return &blurred_.emplace(key, std::move(b))->second.picture;
 }
 

@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace pelora {
 
@@ -61,6 +62,11 @@ private:
     void drawText(const DrawCmd& cmd);
     void drawCover(const DrawCmd& cmd, int outputW, int outputH);
     Picture* picture(const Sprite& sprite);
+    // The picture's pixels as the output needs them (large ones fitted to its scale), with the
+    // picture's own size in p; null, logged with `what`, when the bytes do not decode.
+    SDL_Surface* decodeForOutput(const Sprite& sprite, Picture& p, const char* what) const;
+    // The texture every picture gets: blended, linear scaling; logged with `what` when it fails.
+    SDL_Texture* upload(SDL_Surface* pixels, const Sprite& sprite, const char* what);
     // The picture blurred at a radius (>0): made from the bytes once per radius; a new radius
     // of the same picture replaces the ones the current draw does not show.
     Picture* blurredPicture(const Sprite& sprite, int radius);
