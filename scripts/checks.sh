@@ -20,14 +20,14 @@ pelora_sanitized_tests() {
     echo "pelora: the tests again, with the address and undefined-behaviour sanitizers"
     # Leak checking is on by default; the content builder turns it off for itself (font caches).
     ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-        ctest --test-dir "$PELORA_ASAN_BUILD" --output-on-failure --no-tests=error -j2
+        ctest --test-dir "$PELORA_ASAN_BUILD" --output-on-failure --no-tests=error -j "$PELORA_JOBS"
 }
 
 # The ad networks' worker thread under the thread sanitizer (its own build, build/tsan).
 pelora_thread_sanitized_ads() {
     echo "pelora: the ad tests under the thread sanitizer"
     pelora_quietly "the thread-sanitizer run of the ad tests" tsan \
-        bash "$PELORA_ROOT/tests/ads/tsan.sh" "$PELORA_ROOT/build/tsan"
+        bash "$PELORA_ROOT/scripts/tsan.sh" "$PELORA_ROOT/build/tsan"
 }
 
 pelora_fuzz() {

@@ -5,7 +5,7 @@
 PELORA_ROOT="$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.." && pwd)"
 PELORA_BUILD="$PELORA_ROOT/build"
 # All cores by default; PELORA_JOBS overrides it on a shared machine.
-PELORA_JOBS="${PELORA_JOBS:-$(nproc)}"
+export PELORA_JOBS="${PELORA_JOBS:-$(nproc)}"
 
 pelora_fail() {
     echo "pelora: $*" >&2

@@ -113,7 +113,7 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
-    // ---- Part: the controller ----
+    // ---- the controller ----
     void Btn_StartGame();
     void startLoad();
     void startConf();
