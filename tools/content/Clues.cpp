@@ -33,6 +33,7 @@ struct Clue {
 };
 
 struct Control {
+    std::string name;  // the hotspot's name in layout.json
     std::string op;
     Json arg;
     Box box;
@@ -254,6 +255,7 @@ void button(Canvas& c, Box b, Rgb fill) {
 bool drawLockView(Canvas& c, const LockView& v, const Palette& p, std::string& error) {
     if (v.hasFace) clockFace(c, v.face, true);
     for (auto& [name, b] : v.images) {
+        if (name.rfind("upTarPosObj", 0) != 0) c.mark(name, b);
         if (name.rfind("Image_RotateClock00", 0) == 0 || name.rfind("upTarPosObj", 0) == 0) continue;
         if (name.rfind("Image_Rotate", 0) == 0) {
             // The socket a dial turns in, its eight positions marked.
@@ -277,6 +279,7 @@ bool drawLockView(Canvas& c, const LockView& v, const Palette& p, std::string& e
     }
     for (const Control& k : v.controls) {
         Box b = k.box;
+        c.mark(k.name, b);
         if (k.op.find("Enter") != std::string::npos) {
             button(c, b, p.accent);
             c.label("OK", b.sub(0.1, 0.15, 0.8, 0.7), kFont + " Bold", b.h * 0.5, kWhite);
@@ -346,7 +349,7 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
         for (auto& [name, s] : layout.at("spots").items()) {
             auto it = d.lockViews.find(s.at("on").get<std::string>());
             if (it == d.lockViews.end() || !s.contains("op") || s["op"].get<std::string>().empty()) continue;
-            it->second.controls.push_back({s["op"].get<std::string>(), s.value("arg", Json()), boxOf(s.at("box"))});
+            it->second.controls.push_back({name, s["op"].get<std::string>(), s.value("arg", Json()), boxOf(s.at("box"))});
         }
         if (layout.contains("lockImages"))
             for (auto& [name, o] : layout.at("lockImages").items()) {
@@ -365,8 +368,10 @@ bool drawCluesAndLocks(Canvas& c, const PictureDesignFile& design, const std::st
     if (auto it = d.lockViews.find(view); it != d.lockViews.end())
         if (!drawLockView(c, it->second, p, error)) return error = view + ": " + error, false;
     if (auto it = d.byView.find(view); it != d.byView.end())
-        for (auto& [k, box] : it->second)
+        for (auto& [k, box] : it->second) {
             if (!drawClue(c, design, *k, box, p, error)) return error = view + ": " + error, false;
+            if (k->on != "lamps") c.mark("clue:" + k->lock, box);
+        }
     return true;
 }
 

@@ -32,16 +32,6 @@ void hollow(Canvas& c, Box b, const Palette& p) {
     c.rect(b.sub(0, 0, 1, 0.12), p.ink.darker(0.7));
 }
 
-// The small plate of a lock: a row of dark windows.
-void lockPanel(Canvas& c, Box b, int windows, const Palette& p) {
-    c.roundRect(b, b.h * 0.15, kMetal.darker(0.2));
-    for (int i = 0; i < windows; ++i) {
-        double w = b.w / (windows * 1.3 + 0.3);
-        Box win{b.x + w * 0.3 + i * w * 1.3, b.y + b.h * 0.2, w, b.h * 0.6};
-        c.roundRect(win, w * 0.15, kWhite.darker(0.05));
-    }
-}
-
 void door(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box frame = b.sub(0.2, 0.02, 0.6, 0.96);
     c.rect(frame, p.trim.darker(0.3));
@@ -52,12 +42,25 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state) {
                   p.trim);
         return;
     }
+    c.mark("body", frame);
     c.rect(leaf, p.trim);
     c.rect(leaf.sub(0.12, 0.08, 0.76, 0.36), p.trim.lighter(0.15));
     c.rect(leaf.sub(0.12, 0.52, 0.76, 0.4), p.trim.lighter(0.15));
-    if (is(state, "lock")) lockPanel(c, leaf.sub(0.2, 0.45, 0.6, 0.08), 4, p);
-    if (!is(state, "nohandle")) c.circle(leaf.px(0.85), leaf.py(0.5), leaf.w * 0.05, kBrass);
-    if (is(state, "fitted")) c.rect(leaf.sub(0.74, 0.47, 0.22, 0.06), kBrass.darker(0.2));
+    // The lock plate beside the handle: a keyhole, or a slot for what opens it.
+    Box plate = leaf.sub(0.72, 0.56, 0.2, 0.16);
+    c.roundRect(plate, plate.w * 0.2, kBrass.darker(0.1));
+    c.circle(plate.px(0.5), plate.py(0.4), plate.w * 0.16, kBlack);
+    c.polygon({plate.px(0.42), plate.py(0.45), plate.px(0.58), plate.py(0.45), plate.px(0.62), plate.py(0.8), plate.px(0.38), plate.py(0.8)}, kBlack);
+    c.mark("lock", plate);
+    Box socket = leaf.sub(0.7, 0.4, 0.26, 0.13);
+    if (is(state, "nohandle")) {
+        c.roundRect(socket, socket.h * 0.3, p.trim.darker(0.35));
+        c.circle(socket.px(0.3), socket.py(0.5), socket.h * 0.2, kBlack);
+    } else {
+        c.circle(socket.px(0.3), socket.py(0.5), socket.h * 0.35, kBrass);
+        if (is(state, "fitted")) c.rect(socket.sub(0.3, 0.3, 0.7, 0.4), kBrass.darker(0.2));
+    }
+    c.mark("socket", socket);
 }
 
 void signboard(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -66,13 +69,17 @@ void signboard(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.roundRect(board, b.w * 0.03, p.accent.darker(0.2));
     c.roundRect(board.sub(0.05, 0.08, 0.9, 0.84), b.w * 0.02, kPaper);
     c.label("CAFE PELORA", board.sub(0.08, 0.15, 0.84, 0.3), "Serif Bold", b.h * 0.08, p.accent.darker(0.4));
+    c.mark("body", board);
+    c.mark("panel", board.sub(0.1, 0.56, 0.8, 0.36));
     if (opened(state)) {
         hollow(c, board.sub(0.1, 0.5, 0.8, 0.4), p);
     } else if (is(state, "lock")) {
-        for (int i = 0; i < 16; ++i)
-            c.rect(board.sub(0.1 + (i % 8) * 0.1, 0.5 + (i / 8) * 0.2, 0.08, 0.16), kMetal);
+        hollow(c, board.sub(0.1, 0.5, 0.8, 0.4), p);  // the panel off: the lock's own buttons lie here
     } else {
-        for (int i = 0; i < 4; ++i) c.circle(board.px(i % 2 ? 0.92 : 0.08), board.py(i / 2 ? 0.9 : 0.1), b.w * 0.012, kMetal);
+        // The lower panel, screwed shut at its four corners.
+        Box panel = board.sub(0.1, 0.56, 0.8, 0.36);
+        c.roundRectStroke(panel, b.w * 0.01, p.accent.darker(0.3), b.w * 0.006);
+        for (int i = 0; i < 4; ++i) c.circle(panel.px(i % 2 ? 0.95 : 0.05), panel.py(i / 2 ? 0.88 : 0.12), b.w * 0.012, kMetal);
     }
 }
 
@@ -99,18 +106,33 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state) {
     } else {
         c.rect(body, wood);
         c.rect(body.sub(-0.02, -0.16, 1.04, 0.2), wood.lighter(0.15));
-        c.rect(body.sub(0.44, -0.02, 0.12, 0.18), kBrass);
+        // The clasp on the lid's front, a diamond-shaped slot in it.
+        Box clasp = body.sub(0.4, -0.06, 0.2, 0.3);
+        c.roundRect(clasp, clasp.w * 0.15, kBrass);
+        c.polygon({clasp.px(0.5), clasp.py(0.2), clasp.px(0.75), clasp.py(0.5), clasp.px(0.5), clasp.py(0.8), clasp.px(0.25), clasp.py(0.5)}, kBlack);
+        c.mark("clasp", clasp);
+        c.mark("lid", body.sub(-0.02, -0.16, 1.04, 0.2));
     }
+    c.mark("body", body.sub(0, is(state, "open") || is(state, "after") ? -0.6 : -0.16, 1, is(state, "open") || is(state, "after") ? 1.6 : 1.16));
     c.line(body.x, body.py(0.6), body.x + body.w, body.py(0.6), wood.darker(0.3), b.w * 0.008);
-    if (is(state, "lock")) lockPanel(c, body.sub(0.15, 0.2, 0.7, 0.25), 6, p);
 }
 
 void lamp(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.5), b.py(0.35), b.px(0.5), b.py(0.92), kBrass.darker(0.3), b.w * 0.03);
     c.ellipse(b.sub(0.3, 0.88, 0.4, 0.08), kBrass.darker(0.3));
-    c.polygon({b.px(0.3), b.py(0.1), b.px(0.7), b.py(0.1), b.px(0.85), b.py(0.38), b.px(0.15), b.py(0.38)},
+    c.polygon({b.px(0.3), b.py(0.14), b.px(0.7), b.py(0.14), b.px(0.85), b.py(0.38), b.px(0.15), b.py(0.38)},
               opened(state) ? kYellow : kPaper.darker(0.1));
+    c.mark("shade", b.sub(0.15, 0.14, 0.7, 0.24));
+    c.mark("body", b.sub(0.15, 0.02, 0.7, 0.94));
     if (opened(state)) c.circle(b.px(0.5), b.py(0.42), b.w * 0.08, kYellow.lighter(0.4));
+    // Until the umbrella knocks it down, a small key lies on top of the shade, out of reach.
+    if (!is(state, "after")) {
+        Box top = b.sub(0.38, 0.02, 0.24, 0.12);
+        c.circle(top.px(0.3), top.py(0.55), top.h * 0.3, kBrass);
+        c.rect(top.sub(0.45, 0.45, 0.5, 0.2), kBrass);
+        c.rect(top.sub(0.8, 0.55, 0.1, 0.25), kBrass);
+        c.mark("top", top);
+    }
 }
 
 void sampleCase(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -123,19 +145,27 @@ void sampleCase(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.roundRect(cupBox.sub(0, 0.3, 0.8, 0.7), cupBox.w * 0.1, kWhite);
         c.ring(cupBox.px(0.85), cupBox.py(0.6), cupBox.w * 0.14, kWhite, cupBox.w * 0.05);
     }
-    c.rect(body.sub(0.45, 0.82, 0.1, 0.12), kBrass);
-    if (!opened(state)) c.circle(body.px(0.5), body.py(0.88), body.w * 0.015, kBlack);
+    c.mark("body", body);
+    Box lock = body.sub(0.44, 0.8, 0.12, 0.16);
+    c.roundRect(lock, lock.w * 0.15, kBrass);
+    if (!opened(state)) {
+        c.circle(lock.px(0.5), lock.py(0.4), lock.w * 0.14, kBlack);
+        c.rect(lock.sub(0.44, 0.4, 0.12, 0.35), kBlack);
+    }
+    c.mark("keyhole", lock);
 }
 
 void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.5), b.py(0.6), b.px(0.5), b.py(0.97), kBlack, b.w * 0.04);
-    Box body = b.sub(0.2, 0.15, 0.6, 0.48);
+    // Its lock up close: the front fills the view, so the five wheels sit on it.
+    bool close = is(state, "lock");
+    Box body = close ? b.sub(0.02, 0.1, 0.96, 0.62) : b.sub(0.2, 0.15, 0.6, 0.48);
     c.roundRect(body, b.w * 0.08, kRed);
-    c.rect(body.sub(0.2, 0.2, 0.6, 0.06), kBlack);
+    c.rect(body.sub(0.2, close ? 0.1 : 0.2, 0.6, 0.06), kBlack);
+    c.mark("body", body);
     if (opened(state)) hollow(c, body.sub(0.1, 0.4, 0.8, 0.5), p);
-    else if (is(state, "fitted") || is(state, "lock")) {
-        c.circle(body.px(0.5), body.py(0.55), body.w * 0.07, kBrass);
-        lockPanel(c, body.sub(0.1, 0.72, 0.8, 0.18), 5, p);
+    else if (is(state, "fitted") || close) {
+        c.circle(body.px(0.88), body.py(0.12), body.w * (close ? 0.04 : 0.07), kBrass);
     }
 }
 
@@ -156,11 +186,12 @@ void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box page = b.sub(0.15, 0.12, 0.7, 0.78);
     c.rect(page.sub(0.03, 0.02, 1, 1), kBlack.alpha(0.25));
     c.rect(page, kPaper);
+    c.mark("body", page);
+    if (is(state, "closed")) c.mark("marks", page.sub(0.08, 0.14, 0.84, 0.32));  // where the ink will show
     for (int i = 0; i < 9; ++i) c.line(page.px(0.08), page.py(0.12 + i * 0.09), page.px(0.92), page.py(0.12 + i * 0.09), kBlue.lighter(0.6), 2);
     if (!is(state, "closed")) {
         for (int i = 0; i < 4; ++i) c.line(page.px(0.12), page.py(0.2 + i * 0.09), page.px(0.5 + 0.1 * (i % 3)), page.py(0.2 + i * 0.09), p.ink, 3);
     }
-    if (is(state, "lock")) lockPanel(c, page.sub(0.1, 0.7, 0.8, 0.15), 6, p);
     if (opened(state)) hollow(c, page.sub(0.25, 0.62, 0.5, 0.25), p);
 }
 
@@ -194,6 +225,8 @@ void ticket(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.rect(t.sub(0.72, 0, 0.02, 1), p.ink.alpha(0.5));
     c.label("COFFEE TICKET", t.sub(0.05, 0.1, 0.64, 0.35), "Sans Bold", b.h * 0.08, p.ink);
     for (int i = 0; i < 5; ++i) c.ring(t.px(0.1 + i * 0.12), t.py(0.7), t.h * 0.1, p.ink, 2);
+    c.mark("stamps", {t.px(0.1) - t.h * 0.1, t.py(0.6), t.w * 0.48 + t.h * 0.2, t.h * 0.2});
+    c.mark("body", t);
 }
 
 void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -218,7 +251,6 @@ void gramophone(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.ellipse(base.sub(0.1, -0.25, 0.6, 0.4), is(state, "closed") ? p.trim.darker(0.3) : kBlack);
     if (!is(state, "closed")) c.ellipse(base.sub(0.33, -0.12, 0.14, 0.14), kRed);
     c.polygon({b.px(0.75), b.py(0.6), b.px(0.8), b.py(0.3), b.px(0.95), b.py(0.05), b.px(0.55), b.py(0.15)}, kBrass);
-    if (is(state, "lock")) lockPanel(c, base.sub(0.1, 0.5, 0.8, 0.3), 8, p);
 }
 
 void siphon(Canvas& c, Box b, const Palette& p, std::string_view) {
@@ -237,16 +269,20 @@ void reg(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.rect(screen, kBlack);
     c.label(is(state, "lock") ? "0" : "0000000", screen.sub(0.05, 0.1, 0.9, 0.8), "Monospace Bold", screen.h * 0.7, kGreen.lighter(0.5));
     for (int i = 0; i < 12; ++i) c.roundRect(body.sub(0.2 + (i % 4) * 0.16, 0.15 + (i / 4) * 0.25, 0.12, 0.18), 4, kWhite);
+    c.mark("keys", body.sub(0.2, 0.15, 0.6, 0.68));
+    c.mark("body", b.sub(0.12, 0.2, 0.76, 0.7));
 }
 
 void shelf(Canvas& c, Box b, const Palette& p, std::string_view) {
     Box body = b.sub(0.08, 0.06, 0.84, 0.9);
     c.rect(body, p.trim.darker(0.2));
+    c.mark("body", body);
     for (int i = 0; i < 4; ++i) {
         Box cell = body.sub(0.06 + (i % 2) * 0.47, 0.05 + (i / 2) * 0.47, 0.41, 0.42);
         c.rect(cell, p.trim.lighter(0.1));
         c.circle(cell.px(0.5), cell.py(0.85), cell.w * 0.05, kBrass);
         c.label(std::to_string(i), cell.sub(0.35, 0.3, 0.3, 0.3), "Sans Bold", cell.h * 0.25, p.ink.alpha(0.6));
+        c.mark("cell" + std::to_string(i), cell);
     }
 }
 
@@ -263,7 +299,6 @@ void compartment(Canvas& c, Box b, const Palette& p, std::string_view state) {
     if (is(state, "lock") || is(state, "fitted")) {
         c.circle(body.px(0.5), body.py(0.35), body.w * 0.13, kWhite);
         c.label("P", body.sub(0.4, 0.25, 0.2, 0.2), "Serif Bold", body.h * 0.12, p.accent);
-        lockPanel(c, body.sub(0.15, 0.65, 0.7, 0.15), 5, p);
     }
 }
 
@@ -295,6 +330,20 @@ void lamps(Canvas& c, Box b, const Palette& p, std::string_view) {
 void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
     double cx = b.px(0.5), cy = b.py(0.45), r = b.minSide() * 0.38;
     c.circle(cx, cy, r * 1.08, p.trim.darker(0.2));
+    c.mark("face", {cx - r * 0.7, cy - r * 0.7, r * 1.4, r * 0.9});
+    c.mark("body", {cx - r * 1.08, cy - r * 1.08, r * 2.16, r * 2.16});
+    // The battery lid sits on top of the clock; a card sticks out of the rim (a closer look
+    // shows what is on it).
+    Box lid{cx - r * 0.3, cy - r * 1.12 - r * 0.3, r * 0.6, r * 0.3};
+    c.roundRect(lid, lid.h * 0.2, kMetal);
+    c.line(lid.px(0.2), lid.py(0.5), lid.px(0.8), lid.py(0.5), kMetal.darker(0.4), 3);
+    c.mark("lid", lid);
+    if (!is(state, "detail")) {
+        Box card{cx + r * 0.72, cy + r * 0.55, r * 0.5, r * 0.34};
+        c.rect(card, kPaper);
+        c.rect(card.sub(0.1, 0.35, 0.8, 0.1), p.ink.alpha(0.5));
+        c.mark("card", card);
+    }
     if (opened(state)) {
         c.circle(cx, cy, r, p.ink.darker(0.4));
         return;
@@ -310,7 +359,6 @@ void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.line(cx, cy, cx + r * 0.5, cy, p.ink, 6);
         c.line(cx, cy, cx, cy - r * 0.75, p.ink, 4);
     }
-    if (is(state, "detail")) c.rect({cx - r * 0.25, cy + r * 0.4, r * 0.5, r * 0.25}, kMetal);  // the battery lid
 }
 
 void memo(Canvas& c, Box b, const Palette& p, std::string_view) {
@@ -345,6 +393,9 @@ void phone(Canvas& c, Box b, const Palette& p, std::string_view) {
 void roaster(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box drum = b.sub(0.15, 0.25, 0.6, 0.4);
     c.rect(b.sub(0.1, 0.65, 0.7, 0.25), kBlack.lighter(0.2));
+    c.mark("burner", b.sub(0.1, 0.7, 0.7, 0.2));
+    c.mark("body", b.sub(0.1, 0.2, 0.85, 0.45));
+    for (int i = 0; i < 5; ++i) c.circle(b.px(0.2 + i * 0.1), b.py(0.85), b.w * 0.015, kMetal);
     c.ellipse(drum, kMetal.darker(0.15));
     c.ellipse(drum.sub(0.05, 0.15, 0.25, 0.7), kMetal.darker(0.4));
     c.line(drum.px(1), drum.py(0.5), b.px(0.9), drum.py(0.5), kMetal.darker(0.3), 6);
@@ -368,7 +419,11 @@ void camera(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.circle(body.px(0.5), body.py(0.5), body.h * 0.35, kMetal);
     c.circle(body.px(0.5), body.py(0.5), body.h * 0.25, kBlack);
     c.circle(body.px(0.45), body.py(0.42), body.h * 0.06, kWhite.alpha(0.6));
-    if (is(state, "fitted") || opened(state)) c.rect(body.sub(0.65, 0.75, 0.3, 0.18), kWhite);
+    c.mark("body", body.sub(0, -0.12, 0.62, 1.12));
+    Box frame = body.sub(0.66, 0.72, 0.3, 0.22);
+    c.rect(frame, kMetal.darker(0.3));
+    c.rect(frame.sub(0.1, 0.15, 0.8, 0.7), is(state, "fitted") || opened(state) ? kWhite : kBlack.lighter(0.1));
+    c.mark("frame", frame);
 }
 
 void calendar(Canvas& c, Box b, const Palette& p, std::string_view) {

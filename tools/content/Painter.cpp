@@ -1,5 +1,7 @@
 #include "Painter.h"
 
+#include <algorithm>
+
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -213,6 +215,31 @@ void Canvas::label(std::string_view text, Box b, const std::string& family, doub
         }
         g_object_unref(layout);
     }
+}
+
+void Canvas::mark(const std::string& name, Box b) {
+    double xs[4] = {b.x, b.x + b.w, b.x, b.x + b.w}, ys[4] = {b.y, b.y, b.y + b.h, b.y + b.h};
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]), y0 = std::min(y0, ys[i]), x1 = std::max(x1, xs[i]), y1 = std::max(y1, ys[i]);
+    }
+    // What the picture's clip cuts off is not drawn: a mark keeps only what shows.
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+    double dx0 = cx0, dy0 = cy0, dx1 = cx1, dy1 = cy1;
+    cairo_user_to_device(cr_, &dx0, &dy0);
+    cairo_user_to_device(cr_, &dx1, &dy1);
+    x0 = std::max(x0, std::max(0.0, std::min(dx0, dx1))), y0 = std::max(y0, std::max(0.0, std::min(dy0, dy1)));
+    x1 = std::min(x1, std::min(double(w_), std::max(dx0, dx1))), y1 = std::min(y1, std::min(double(h_), std::max(dy0, dy1)));
+    Box out{x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+    for (auto& m : marks_)
+        if (m.name == name) return void(m.box = out);
+    marks_.push_back({name, out});
+}
+
+void Canvas::prefixMarks(size_t from, const std::string& prefix) {
+    for (size_t i = from; i < marks_.size(); ++i) marks_[i].name = prefix + "/" + marks_[i].name;
 }
 
 Bytes Canvas::png() {

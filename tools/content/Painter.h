@@ -71,7 +71,20 @@ public:
 
     Bytes png();
 
+    // Where a tappable thing was drawn: b in the current drawing coordinates, kept as the
+    // rectangle it covers on the picture (after any turn or scale), so the builder can say where
+    // each hotspot's object lies. A later mark of the same name replaces an earlier one.
+    struct Mark {
+        std::string name;
+        Box box;
+    };
+    void mark(const std::string& name, Box b);
+    const std::vector<Mark>& marks() const { return marks_; }
+    // Renames the marks made since `from` to prefix + "/" + their name ("Sample00/keyhole").
+    void prefixMarks(size_t from, const std::string& prefix);
+
 private:
+    std::vector<Mark> marks_;
     int w_, h_;
     cairo_surface_t* surface_;
     cairo_t* cr_;

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -157,7 +158,10 @@ bool wallObjects(Canvas& c, const Context& ctx, int room, const std::string& wal
         if (m.empty()) return false;
         Box b{o.box[0], o.box[1], o.box[2], o.box[3]};
         if (!placementOf(m).hangs) c.ellipse({b.x + b.w * 0.1, floorY - 8, b.w * 0.8, 16}, kShadow);
+        size_t from = c.marks().size();
         if (!ctx.motif(c, m, b, p, stateOf(states, o.object))) return false;
+        c.prefixMarks(from, o.object);
+        c.mark(o.object, b);
     }
     return true;
 }
@@ -177,6 +181,14 @@ bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, cons
         for (int w = 0; w < 2; ++w) {
             std::snprintf(key, sizeof key, "Room%02d/%d", room, w);
             if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
+            // A wall of the overview is what its objects cover.
+            Box all{1e9, 1e9, 0, 0};
+            double x1 = -1e9, y1 = -1e9;
+            for (const PlacedObject& o : ctx.design.placed.at(key)) {
+                all.x = std::min(all.x, o.box[0]), all.y = std::min(all.y, o.box[1]);
+                x1 = std::max(x1, o.box[0] + o.box[2]), y1 = std::max(y1, o.box[1] + o.box[3]);
+            }
+            c.mark(w ? "Wall01" : "Wall00", {all.x, all.y, x1 - all.x, y1 - all.y});
         }
     } else {
         window(c, {b.w * 0.3, b.h * 0.1, b.w * 0.4, b.h * 0.14}, p);
@@ -200,22 +212,13 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     // Where the close-up's hotspots lie (layout.json).
     const auto& a = ctx.design.closeUpArea;
     Box area{a[0], a[1], a[2], a[3]};
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    if (d.state == "detail") {
-        // Closer still: the same object drawn larger, cut to the frame.
-        cairo_rectangle(cr, 0, b.h * 0.1, b.w, b.h * 0.85);
-        cairo_clip(cr);
-        area = {b.w * -0.3, b.h * 0.02, b.w * 1.6, b.h * 0.95};
-    }
-    bool ok = ctx.motif(c, m, area, p, d.state);
-    cairo_restore(cr);
-    if (!ok) return false;
-    if (!d.with.empty()) {
-        Box at{b.w * 0.36, b.h * 0.58, b.w * 0.28, b.w * 0.28};
-        c.roundRect(at.sub(-0.05, -0.05, 1.1, 1.1), 18, kWhite.alpha(0.55));
-        if (!ctx.item(c, d.with, at, p)) return false;
-    }
+    // A closer look ("detail") draws the same object in the same frame, so nothing the puzzle
+    // needs is cut off; the motif shows its detail in that state. What lies in an opened object
+    // (the "with" item) is a picture of its own, laid over the view and hidden once taken.
+    size_t from = c.marks().size();
+    if (!ctx.motif(c, m, area, p, d.state)) return false;
+    c.prefixMarks(from, object);
+    c.mark(object, area);
     return drawCluesAndLocks(c, ctx.design, ctx.job.name, p, ctx.error);
 }
 
@@ -309,7 +312,8 @@ bool drawPoster(Canvas& c, const Context& ctx, const PictureDesign& d, const Pal
 
 }  // namespace
 
-bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error) {
+bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error,
+                 std::vector<Canvas::Mark>* drawn) {
     static const PictureDesign kNothing;
     const PictureDesign& d = job.design ? *job.design : kNothing;
     Context ctx{design, job, error};
@@ -370,6 +374,7 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
         caption(c, words, p, design.headerHeight);
     }
     smallPrint(c, job.name, big ? p.ink.alpha(0.75) : kNeutral.ink.alpha(0.8));
+    if (drawn) *drawn = c.marks();
     png = c.png();
     return true;
 }

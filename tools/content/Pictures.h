@@ -17,7 +17,11 @@ struct PictureJob {
 };
 
 // False with a reason when the design cannot be drawn (an unknown motif, a room with no colours).
-bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error);
+// drawn, when given, receives where the picture drew each thing a hotspot may stand for: an
+// object by its name ("Box00"), its parts as object/part ("Sample00/keyhole"), a wall of a room
+// overview ("Wall00"), a lock's controls and displays and a clue by their layout names.
+bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error,
+                 std::vector<Canvas::Mark>* drawn = nullptr);
 Bytes drawGlyphSheet();
 // The picture the in-game menu shares with its text: the café's cup and name, 512 x 512.
 Bytes drawSharePicture();

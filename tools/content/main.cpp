@@ -3,7 +3,8 @@
 //
 //   pelora_content [--design DIR] [--out DIR] [--resources DIR] [--jobs N]
 //
-// Writes OUT/pelora/Android/{sprite,sound,csv,movie}bundle.bundle and the packaged glyph sheet
+// Writes OUT/pelora/Android/{sprite,sound,csv,movie}bundle.bundle, OUT/drawn.json (where each
+// hotspot's object is drawn, for the layout check) and the packaged glyph sheet
 // RESOURCES/Common/Button_Common00.png. Every name the game looks up gets an entry; the design
 // says what each picture shows and how each sound is made. A name the design says nothing of is
 // still drawn (from its name) with a warning, so that a name added to a table never breaks the
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "Design.h"
+#include "Drawn.h"
 #include "Pack.h"
 #include "Pictures.h"
 #include "Sounds.h"
@@ -200,15 +202,19 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     std::vector<PackEntry> pictureEntries(jobs.size());
     std::vector<std::string> pictureErrors(jobs.size());
+    std::vector<std::vector<Canvas::Mark>> pictureMarks(jobs.size());
     parallelFor(jobs.size(), opt.jobs, [&](size_t i) {
         Bytes png;
-        if (drawPicture(pictures, jobs[i], png, pictureErrors[i]))
+        if (drawPicture(pictures, jobs[i], png, pictureErrors[i], &pictureMarks[i]))
             pictureEntries[i] = {entryPath(ContentKind::Picture, contentKey(jobs[i].name, ContentKind::Picture)),
                                  std::move(png), false};
     });
     for (auto& e : pictureErrors)
         if (!e.empty()) return fail(e);
     double pictureSeconds = secondsSince(t0);
+    DrawnMarks drawn;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (!pictureMarks[i].empty()) drawn[jobs[i].name] = std::move(pictureMarks[i]);
 
     t0 = std::chrono::steady_clock::now();
     std::vector<PackEntry> clipEntries(names.clips.size());
@@ -261,6 +267,9 @@ int main(int argc, char** argv) {
         std::printf("%-22s %4zu entries %9.1f KiB\n", std::string(contentBundle(o.kind).file).c_str(), o.entries->size(),
                     fs::file_size(file, ec) / 1024.0);
     }
+
+    std::string drawnFile = (fs::path(opt.out) / "drawn.json").string();
+    if (!writeDrawnRects(opt.design + "/layout.json", drawn, drawnFile, error)) return fail(error);
 
     std::string sheet = opt.resources + "/" + glyphs::kSheetResource + ".png";
     if (!writeFile(sheet, drawGlyphSheet(), error)) return fail(error);

@@ -130,7 +130,14 @@ private:
             for (auto& [name, o] : layout_.at("lockImages").items()) add(o.at("on"), lockImage(name, o));
         std::set<std::string> bound;
         for (auto& n : boundHotspotNames()) bound.insert(n);
-        for (auto& [name, s] : layout_.at("spots").items()) {
+        // A spot that stands for a part of an object (the case's keyhole) lies inside the spot of
+        // the whole: the larger spots go first, so the smaller lie above them and take their taps.
+        std::vector<std::pair<std::string, const Json*>> spots;
+        for (auto& [name, s] : layout_.at("spots").items()) spots.push_back({name, &s});
+        auto area = [](const Json* s) { const Json& b = s->at("box"); return b[2].get<double>() * b[3].get<double>(); };
+        std::stable_sort(spots.begin(), spots.end(), [&](auto& a, auto& b) { return area(a.second) > area(b.second); });
+        for (auto& [name, sp] : spots) {
+            const Json& s = *sp;
             Json spot = {{"name", name}, {"rect", boxRect(s.at("box"))}, {"image", spotImage()}, {"button", {{"tint", false}}}};
             // The bound hotspots get their listener from the controller at start; the others name
             // their operation here ("" when it comes with a later part of the game).

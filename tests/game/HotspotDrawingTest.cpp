@@ -1,0 +1,150 @@
+// Every hotspot of the game scene lies over what the pack draws for it: the builder records
+// where each picture draws the things hotspots stand for (drawn.json beside the pack), and here,
+// in the generated game scene with its header, footer and item bar in place, every hotspot's
+// rectangle covers its drawing and a tap at the drawing's centre reaches the hotspot. Within a
+// view, the controls and displays of a lock and the clues drawn on it do not lie on one another.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "game/PL00_GameObject.h"
+#include "game/ViewTable.h"
+#include "support/GamePack.h"
+
+namespace pelora {
+namespace {
+
+using Json = nlohmann::json;
+
+Json readJson(const std::string& path) {
+    std::ifstream in(path);
+    return Json::parse(in);
+}
+
+struct Box {
+    double x, y, w, h;
+};
+Box boxOf(const Json& j) { return {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()}; }
+std::string text(const Box& b) {
+    return "[" + std::to_string(int(b.x)) + ", " + std::to_string(int(b.y)) + ", " + std::to_string(int(b.w)) + ", " +
+           std::to_string(int(b.h)) + "]";
+}
+bool covers(const Box& outer, const Box& inner) {
+    const double slack = 0.5;  // the drawn rectangles are rounded to a tenth of a pixel
+    return outer.x <= inner.x + slack && outer.y <= inner.y + slack && outer.x + outer.w >= inner.x + inner.w - slack &&
+           outer.y + outer.h >= inner.y + inner.h - slack;
+}
+bool overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Shows a room or view as the player would find it there, without the way there.
+void show(test::GameWorld& w, const std::string& name) {
+    if (name.rfind("Room", 0) == 0) {
+        GameObject& room = *w.game().roomObjects.at(std::stoi(name.substr(4)));
+        room.SetActive(true);
+        Vec3 p = room.rect().localPosition();
+        room.rect().setLocalPosition({0, p.y, 0});
+        CanvasGroup& g = room.canvasGroup() ? *room.canvasGroup() : room.addCanvasGroup();
+        g.alpha = 1, g.interactable = true, g.blocksRaycasts = true;
+        w.step();
+        return;
+    }
+    const ViewEntry* v = findView(name);
+    ASSERT_NE(v, nullptr) << name;
+    w.openView(name, "ZOOM0" + std::to_string(v->level ? v->level : 2));
+    w.advance(1.5);
+    EXPECT_TRUE(w.shown(name)) << name << " does not open";
+}
+
+void hide(test::GameWorld& w, const std::string& name) {
+    GameObject& o = name.rfind("Room", 0) == 0 ? *w.game().roomObjects.at(std::stoi(name.substr(4))) : w.get(name);
+    if (CanvasGroup* g = o.canvasGroup()) g->alpha = 0, g->interactable = false, g->blocksRaycasts = false;
+    if (name.rfind("Room", 0) == 0 && name != "Room00") o.SetActive(false);
+    w.step();
+}
+
+TEST(HotspotDrawing, EveryHotspotCoversItsDrawingAndATapAtItsCentreReachesIt) {
+    Json drawn = readJson(test::gamePack() + "/drawn.json");
+    Json layout = readJson(std::string(PELORA_SOURCE_DIR) + "/data/content/layout.json");
+    std::map<std::string, std::vector<std::string>> byView;
+    for (auto& [name, h] : drawn.at("hotspots").items()) byView[h.at("on")].push_back(name);
+    ASSERT_GT(byView.size(), 80u);
+
+    // An android phone: the banners lie in the header and the footer.
+    test::GameWorld w(Platform::Android);
+    w.startGame();
+    w.advance(3);  // the scene's own fade-in
+    // The extra items of the bonus stage lie where they will be found.
+    for (GameObject* b : w.game().extraItemButtons)
+        if (b) b->SetActive(true);
+    for (GameObject* l : w.game().lyingObjects)
+        if (l) l->SetActive(true);
+    int checked = 0;
+    for (auto& [view, spots] : byView) {
+        show(w, view);
+        for (const std::string& name : spots) {
+            SCOPED_TRACE(name + " on " + view);
+            const Json& h = drawn["hotspots"][name];
+            Box spot = boxOf(layout["spots"][name]["box"]), art = boxOf(h["rect"]);
+            EXPECT_TRUE(covers(spot, art)) << name << " " << text(spot) << " does not cover " << h["draws"] << " drawn at "
+                                           << text(art);
+            GameObject* o = w.engine.Find(name);
+            if (!o) {
+                ADD_FAILURE() << name << " is not in the scene";
+                continue;
+            }
+            Vec2 centre{float(art.x + art.w / 2), float(1334 - (art.y + art.h / 2))};
+            GameObject* target = w.engine.clickTarget(centre);
+            EXPECT_EQ(target, o) << "a tap at the centre of " << h["draws"] << " (" << int(centre.x) << ", "
+                                 << int(1334 - centre.y) << ") reaches " << (target ? target->name() : "nothing");
+            Vec2 own;
+            EXPECT_EQ(w.engine.tapRefusal(*o, own), "") << name;
+            ++checked;
+        }
+        hide(w, view);
+    }
+    EXPECT_GT(checked, 200);
+}
+
+// The controls and displays of a lock (its wheels, buttons, OK, the places of a tap lock) each
+// have a place of their own, a control lying only over its own display; a clue drawn on a view
+// covers none of them, nor the parts of the object the puzzle reads.
+TEST(HotspotDrawing, LockControlsDisplaysAndCluesDoNotLieOnOneAnother) {
+    Json drawn = readJson(test::gamePack() + "/drawn.json");
+    Json layout = readJson(std::string(PELORA_SOURCE_DIR) + "/data/content/layout.json");
+    std::set<std::string> controls, displays;
+    for (auto& [name, s] : layout.at("spots").items())
+        if (s.contains("op") && s.contains("box") && findView(s.at("on").get<std::string>())) controls.insert(name);
+    for (auto& [name, _] : layout.at("lockImages").items()) displays.insert(name);
+    for (auto& [picture, marks] : drawn.at("pictures").items()) {
+        std::vector<std::pair<std::string, Box>> pieces, clues, parts;
+        for (auto& [name, r] : marks.items()) {
+            if (controls.count(name) || displays.count(name)) pieces.push_back({name, boxOf(r)});
+            else if (name.rfind("clue:", 0) == 0) clues.push_back({name, boxOf(r)});
+            else if (name.find('/') != std::string::npos && name.substr(name.find('/')) != "/body") parts.push_back({name, boxOf(r)});
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const Box &a = pieces[i].second, &b = pieces[j].second;
+                // A control lies over its own display: the same place, or the same element number
+                // with the one inside the other (a sliding piece's control reaches where it slides).
+                auto index = [](const std::string& n) { return n.substr(n.find_last_of('_') + 1); };
+                bool same = (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) ||
+                            (index(pieces[i].first) == index(pieces[j].first) && (covers(a, b) || covers(b, a)) &&
+                             controls.count(pieces[i].first) != controls.count(pieces[j].first));
+                EXPECT_TRUE(same || !overlap(a, b))
+                    << picture << ": " << pieces[i].first << " " << text(a) << " lies on " << pieces[j].first << " " << text(b);
+            }
+        for (auto& [clue, c] : clues) {
+            for (auto& [name, b] : pieces) EXPECT_FALSE(overlap(c, b)) << picture << ": " << clue << " lies on " << name;
+            for (auto& [name, b] : parts) EXPECT_FALSE(overlap(c, b)) << picture << ": " << clue << " lies on " << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelora
