@@ -432,6 +432,8 @@ void Engine::step(double dt) {
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
 
+    // One commit for the frame: the saves of one action land together or not at all.
+    Store::Batch batch(store_);
     runPosted();
     runStarts();  // a behaviour starts before it hears any input
     runInput();

@@ -406,6 +406,10 @@ void Store::DeleteAll() {
 }
 
 bool Store::Save() {
+    if (batches_ > 0) {
+        saveWanted_ = true;
+        return true;
+    }
     if (!db_) {
         LogError("store: nothing saved, " +
                  (path_.empty() ? std::string("no store file is open")
@@ -420,7 +424,16 @@ bool Store::Save() {
     }
     dirty_.clear();
     cleared_ = false;
+    if (onCommit) onCommit(*this);
     return true;
+}
+
+// A failed commit is not retried every frame: the changes stay unsaved and the next save asked
+// for tries again.
+void Store::closeBatch() {
+    if (--batches_ > 0 || !saveWanted_) return;
+    saveWanted_ = false;
+    Save();
 }
 
 }  // namespace pelora

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -44,7 +45,24 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Commits the changes since the last save; false (and an error in the log) if it failed.
+    // Inside a batch it only asks for the commit that ends the batch, and says true.
     bool Save();
+    // Saves asked for while a batch is open become one commit when the outermost batch closes.
+    // The engine holds one over each frame, so whatever one tap, delayed call or tween
+    // completion writes is saved together or not at all.
+    class Batch {
+    public:
+        explicit Batch(Store& s) : s_(s) { ++s_.batches_; }
+        ~Batch() { s_.closeBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Store& s_;
+    };
+    // Called after every commit, with the store as it now is on disk (tests watch what a kill
+    // could leave behind).
+    std::function<void(const Store&)> onCommit;
     size_t unsaved() const { return dirty_.size() + (cleared_ ? 1 : 0); }
     size_t size() const { return values_.size(); }
 
@@ -52,6 +70,7 @@ private:
     bool openFile(const std::string& path, std::string& error);
     void moveAside(const std::string& why);
     void touch(const std::string& key);
+    void closeBatch();
 
     struct Db;
     std::unique_ptr<Db> db_;
@@ -59,6 +78,8 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
     bool cleared_ = false;
+    int batches_ = 0;
+    bool saveWanted_ = false;
 };
 
 }  // namespace pelora

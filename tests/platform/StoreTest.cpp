@@ -181,6 +181,40 @@ TEST_F(StoreTest, WritesWithoutSaveVanishOnReopen) {
     EXPECT_EQ(s.size(), 2u);
 }
 
+// The saves of one action (the engine holds a batch over each frame) are one commit at the end
+// of the outermost batch; none of them reaches the file before it.
+TEST_F(StoreTest, SavesInsideABatchAreOneCommitWhenTheOutermostBatchEnds) {
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    int commits = 0;
+    s.onCommit = [&](const Store& st) {
+        ++commits;
+        EXPECT_EQ(st.unsaved(), 0u);
+    };
+    {
+        Store::Batch action(s);
+        s.SetInt("PL00_Item_Knob00_00", 1);
+        EXPECT_TRUE(s.Save());
+        {
+            Store::Batch inner(s);
+            s.SetString("PL00_item0", "Item_Knob00_00");
+            EXPECT_TRUE(s.Save());
+        }
+        EXPECT_EQ(commits, 0);
+        Store other;
+        ASSERT_TRUE(other.open(path));
+        EXPECT_FALSE(other.HasKey("PL00_Item_Knob00_00")) << "nothing on disk before the batch ends";
+    }
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(s.unsaved(), 0u);
+    { Store::Batch quiet(s); }  // a batch that asked for no save commits nothing
+    EXPECT_EQ(commits, 1);
+    s.close();
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.GetInt("PL00_Item_Knob00_00"), 1);
+    EXPECT_EQ(s.GetString("PL00_item0"), "Item_Knob00_00");
+}
+
 TEST_F(StoreTest, DeleteKeyAndDeleteAllPersistOnlyOnceSaved) {
     {
         Store s;
