@@ -48,8 +48,7 @@ const PL00_GameObject& Endings::game() const { return static_cast<const PL00_Gam
 void Endings::setBonusStageLoad() {
     PL00_GameObject& g = game();
     g.delItem("Item_LastKey00_00");
-    // Every key, each saved on its own as every progress write is: a kill half-way leaves a
-    // prefix, and the next start writes them all again anyway.
+    // Every key, with the start-up's other writes in the frame's one commit.
     for (const std::string& key : solvedHouseKeys()) g.setBoolCheck(key, 1);
     for (int k = 0; k < int(extraItems().size()); ++k) showExtra(g, k, true);
     for (int k = 0; k < int(extraItems().size()); ++k)
@@ -58,13 +57,13 @@ void Endings::setBonusStageLoad() {
 
 void Endings::getExtraItem(int k) {
     PL00_GameObject& g = game();
-    // A hat with no slot free stays where it is, as every pick-up does.
-    if (g.freeSlots() == 0) {
-        g.refuseFullBar(std::string(extraItems()[k].item));
-        return;
-    }
+    const std::string item(extraItems()[k].item);
+    // A hat is always taken, even with the bar full. Hats are never used and nothing can be
+    // dropped, so a hat refused here would lie there for good and the bonus ending with it. One
+    // without a slot is still found: its key is what the ending counts.
+    if (g.freeSlots() == 0) Log(item + " found with the item bar full; it is kept without a slot");
     showExtra(g, k, false);
-    g.getItem(std::string(extraItems()[k].item));
+    g.getItem(item);
     endCheck();
 }
 

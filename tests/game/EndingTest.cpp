@@ -166,15 +166,21 @@ TEST(ExtraItems, EachHatGoesIntoTheBarOnceAndOnlyTheFifthCompletesTheStage) {
     }
 }
 
-// A bar kept full (five items never used) leaves the hat lying where it is and stores nothing.
-TEST(ExtraItems, WithTheBarFullAHatStaysWhereItIs) {
-    Stage s(bonusWith({}), {"Item_Scissors00_00", "Item_Cookie00_00", "Item_Battery00_00", "Item_Knob00_00",
-                            "Item_Driver00_00"});
+// A bar kept full (five items never used) cannot take a hat, and nothing can be dropped: the
+// hat is found all the same, without a slot, and the fifth still opens the way to the ending.
+TEST(ExtraItems, WithTheBarFullAHatIsFoundWithoutASlot) {
+    const std::vector<std::string> full = {"Item_Scissors00_00", "Item_Cookie00_00", "Item_Battery00_00",
+                                           "Item_Knob00_00", "Item_Driver00_00"};
+    Stage s(bonusWith({0, 1, 2, 3}), full);
     s.start();
-    ASSERT_TRUE(s.pickExtra(0));
-    EXPECT_FALSE(s.w.store.HasKey(extraKey(0)));
-    s.open(extraWall(0), "ZOOM01");
-    EXPECT_TRUE(s.w.shown(extraButton(0))) << "still there to be picked up later";
+    ASSERT_TRUE(s.pickExtra(4));
+    EXPECT_EQ(s.w.store.GetInt(extraKey(4)), 1);
+    EXPECT_EQ(s.w.store.GetInt("PL00_isExtraEnd"), 1);
+    EXPECT_EQ(s.w.store.unsaved(), 0u);
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(s.w.items().itemInSlot(n), full[size_t(n)]) << "slot " << n;
+    s.open(extraWall(4), "ZOOM01");
+    EXPECT_FALSE(s.w.shown(extraButton(4))) << "taken";
+    EXPECT_FALSE(s.w.shown(extraPicture(4)));
 }
 
 TEST(ExtraItems, EndCheckWantsAllFiveKeysAtExactlyOne) {
