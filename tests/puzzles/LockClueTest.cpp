@@ -27,6 +27,7 @@ Json readJson(const std::string& name) {
 struct Design {
     Json clues = readJson("clues.json");
     Json layout = readJson("layout.json");
+    Json pictures = readJson("pictures.json");
 
     const Json& clue(std::string_view lock) const { return clues.at("clues").at(std::string(lock)); }
     std::string viewOf(std::string_view lock) const {
@@ -52,34 +53,90 @@ std::vector<int> positions(const Json& shown, std::span<const std::string_view> 
 
 std::vector<int> ints(std::span<const int> s) { return {s.begin(), s.end()}; }
 
-// What a clue says, as the values the lock's input takes.
-std::vector<int> readClue(const Design& d, std::string_view lock, size_t length) {
-    const Json& c = d.clue(lock);
-    if (c.contains("clock")) return c["clock"].get<std::vector<int>>();
-    if (c.contains("dials")) return c["dials"].get<std::vector<int>>();
-    if (c.contains("text")) {
-        std::string t = c["text"];
+// One token of a clue (a lock picture, a button mark, a digit or letter) as the value the lock's
+// input takes for it at position k.
+int valueOf(const Design& d, std::string_view lock, const std::string& token, size_t k) {
+    if (const LockPictureEntry* pictures = findLockPictures(lock); pictures && token.rfind("Button_", 0) == 0) {
+        auto it = std::find(pictures->pictures.begin(), pictures->pictures.end(), token);
+        return it == pictures->pictures.end() ? -1 : int(it - pictures->pictures.begin());
+    }
+    auto marks = d.buttons(lock);
+    if (!marks.empty()) {
+        auto it = std::find(marks.begin(), marks.end(), token);
+        return it == marks.end() ? -1 : int(it - marks.begin());
+    }
+    if (token.size() != 1) return -1;
+    if (lock == "Shelf02" && shelf02LetterWheel(int(k))) {
         std::string letters;
         for (char ch : kShelf02Letters)
             if (ch != ',') letters += ch;
-        std::vector<int> out;
-        for (size_t k = 0; k < t.size(); ++k)
-            out.push_back(lock == "Shelf02" && shelf02LetterWheel(int(k)) ? int(letters.find(t[k])) : t[k] - '0');
-        return out;
+        auto at = letters.find(token[0]);
+        return at == std::string::npos ? -1 : int(at);
     }
-    if (c.contains("marks")) {
-        auto marks = d.buttons(lock);
-        std::vector<int> out;
-        for (auto& m : c["marks"]) {
-            auto it = std::find(marks.begin(), marks.end(), m.get<std::string>());
-            out.push_back(it == marks.end() ? -1 : int(it - marks.begin()));
+    return token[0] - '0';
+}
+
+std::string colourOfLamp(const Json& pictures, const std::string& lamp) {
+    std::string symbol = pictures.at("pictures").at(lamp).at("symbol");
+    return symbol.substr(std::string("colour:").size());
+}
+
+// What a clue says, read the way its kind asks, as the values the lock's input takes.
+std::vector<int> readClue(const Design& d, std::string_view lock, size_t length) {
+    const Json& c = d.clue(lock);
+    std::string kind = c.at("kind");
+    const Json& view = d.clues.at("lockViews").at(d.viewOf(lock));
+    std::vector<std::string> tokens;
+    if (kind == "clock") return c.at("clock").get<std::vector<int>>();
+    if (kind == "ranked") {
+        // Each item goes to the position whose rank (dots, clock, colour, petals) it carries.
+        const Json& ranks = view.at("ranks").at("values");
+        tokens.assign(ranks.size(), "");
+        for (auto& item : c.at("items")) {
+            auto it = std::find(ranks.begin(), ranks.end(), item.at("rank"));
+            if (it == ranks.end()) return {};
+            std::string& slot = tokens[size_t(it - ranks.begin())];
+            if (!slot.empty()) return {};  // two items for one position: no single answer
+            slot = item.at("show");
         }
-        // Unfilled positions hold 0.
-        while (out.size() < length) out.push_back(0);
+    } else if (kind == "sequence") {
+        for (auto& t : c.contains("pictures") ? c["pictures"] : c.at("marks")) tokens.push_back(t);
+    } else if (kind == "counts") {
+        // The counts of each colour, in the order the lamps light or the lock's rings go.
+        std::vector<std::string> order;
+        if (c.at("orderFrom") == "lamps")
+            for (auto& lamp : d.clue("Game00").at("pictures")) order.push_back(colourOfLamp(d.pictures, lamp));
+        else
+            order = view.at("ranks").at("values").get<std::vector<std::string>>();
+        std::vector<int> out;
+        for (auto& colour : order) {
+            int count = -1;
+            for (auto& g : c.at("groups"))
+                if (g.at("colour") == colour) count = g.at("count");
+            out.push_back(count);
+        }
         return out;
+    } else if (kind == "legend") {
+        for (int n : c.at("counts"))
+            for (auto& entry : view.at("legend"))
+                if (entry[0] == n) tokens.push_back(entry[1]);
+    } else if (kind == "receipt") {
+        std::string code;
+        for (auto& row : c.at("rows")) code += std::to_string(row[1].get<int>());
+        for (char ch : code) tokens.push_back(std::string(1, ch));
+    } else if (kind == "lamps") {
+        for (auto& t : c.at("pictures")) tokens.push_back(t);
     }
-    const LockPictureEntry* pictures = findLockPictures(lock);
-    return pictures ? positions(c.at("pictures"), pictures->pictures) : std::vector<int>{};
+    std::vector<int> out;
+    if (kind == "lamps") {
+        auto pictures = findLockPictures(lock);
+        return pictures ? positions(c.at("pictures"), pictures->pictures) : out;
+    }
+    for (size_t k = 0; k < tokens.size(); ++k) out.push_back(valueOf(d, lock, tokens[k], k));
+    // Unfilled positions of a tap lock hold 0.
+    if (!d.buttons(lock).empty())
+        while (out.size() < length) out.push_back(0);
+    return out;
 }
 
 TEST(LockClues, EachCluesShownAnswerIsTheLocksAnswer) {
@@ -98,9 +155,14 @@ TEST(LockClues, EachCluesShownAnswerIsTheLocksAnswer) {
     for (auto& e : tapLocks()) check(e.name, ints(e.answer));
     check("Box02", ints(box02Answer()));
     check("Game00", ints(gameLampOrder()));
-    // The keypad's clue is the number itself.
+    // The keypad takes the quantities of the receipt as one number.
     covered.insert("Shelf03");
-    EXPECT_EQ(d.clue("Shelf03").at("text"), std::string(kShelf03Answer));
+    std::string code;
+    for (int v : readClue(d, "Shelf03", 0)) code += char('0' + v);
+    EXPECT_EQ(code, std::string(kShelf03Answer));
+    // Every clue says, in words, where it is, what is seen and how the answer follows.
+    for (auto& [lock, c] : d.clues.at("clues").items())
+        for (const char* key : {"where", "sees", "follows"}) EXPECT_FALSE(c.value(key, "").empty()) << lock << " " << key;
     EXPECT_EQ(covered.size(), 16u);
     EXPECT_EQ(d.clues["clues"].size(), 16u) << "a clue for a lock the game does not have";
 }
@@ -112,7 +174,7 @@ TEST(LockClues, AnEntryThatMustBeExactShowsEveryTapAndTheButtonsCanBeToldApart) 
         auto marks = d.buttons(e.name);
         EXPECT_EQ(marks.size(), size_t(e.buttons));
         EXPECT_EQ(std::set<std::string>(marks.begin(), marks.end()).size(), marks.size());
-        if (e.exactTaps) EXPECT_EQ(d.clue(e.name).at("marks").size(), e.answer.size());
+        if (e.exactTaps) EXPECT_EQ(readClue(d, e.name, 0).size(), e.answer.size());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Clues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -21,15 +22,29 @@ const Rgb kInk{0.12, 0.20, 0.50};
 const Rgb kDark{0.14, 0.12, 0.11};
 const std::string kFont = "DejaVu Sans";
 
+struct Item {
+    std::string show;  // a lock picture, a button mark or a character
+    Json rank;         // what ties it to a position of the lock: dots, an hour, a colour
+};
+
+struct Group {
+    Rgb colour;
+    int count = 0;
+};
+
 struct Clue {
     std::string lock;
-    std::string on;
+    std::string kind, on;
     bool hasBox = false;
     Box box;
     int columns = 0;
     std::vector<std::string> pictures, marks;
     std::string text;
-    std::vector<int> clock, dials;
+    std::vector<int> clock, counts;
+    std::vector<Item> items;
+    std::vector<Group> groups;
+    std::vector<std::pair<std::string, int>> rows;
+    std::map<std::string, std::string> parts;  // view -> "hour" or "minute"
 };
 
 struct Control {
@@ -42,6 +57,10 @@ struct Control {
 struct LockView {
     std::string lock;
     std::vector<std::string> buttons, labels;
+    std::string rankStyle;
+    Json ranks;
+    std::vector<std::pair<int, std::string>> legend;
+    bool lamps = false;
     bool hasFace = false;
     Box face;
     std::vector<Control> controls;
@@ -93,12 +112,6 @@ bool lockPicture(Canvas& c, const PictureDesignFile& design, const std::string& 
     return true;
 }
 
-// A digit or letter as on the glyph wheels.
-void tile(Canvas& c, char glyph, Box b) {
-    c.roundRect(b.sub(0.04, 0.04, 0.92, 0.92), b.w * 0.12, kWhite.darker(0.02));
-    c.roundRectStroke(b.sub(0.04, 0.04, 0.92, 0.92), b.w * 0.12, kDark, b.w * 0.04);
-    c.label(std::string(1, glyph), b.sub(0.1, 0.08, 0.8, 0.84), kFont + " Bold", b.h * 0.5, kDark);
-}
 
 bool mark(Canvas& c, const std::string& symbol, Box b, Rgb colour, std::string& error) {
     if (!drawSymbol(c, symbol, b, colour)) return error = "clues.json: unknown mark '" + symbol + "'", false;
@@ -128,120 +141,410 @@ void clockFace(Canvas& c, Box b, bool numbers) {
     }
 }
 
-void dialAt(Canvas& c, Box b, int position) {
+
+// ---- what the clues are drawn as ----
+
+const Rgb kPaperTone{0.97, 0.94, 0.86};
+const Rgb kPencil{0.25, 0.22, 0.2};
+
+// A sheet of paper lying a little askew, with a soft shadow and a strip of tape.
+void paper(Canvas& c, Box b, Rgb tone = kPaperTone, double tilt = -0.02) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, b.px(0.5), b.py(0.5));
-    cairo_rotate(cr, position * 45 * M_PI / 180);
+    cairo_rotate(cr, tilt);
     cairo_translate(cr, -b.px(0.5), -b.py(0.5));
-    drawMotif(c, "dial", b, kLockPalette, "");
+    c.roundRect({b.x + 6, b.y + 9, b.w, b.h}, 6, Rgb{0, 0, 0, 0.22});
+    c.roundRect(b, 6, tone);
+    c.roundRectStroke(b, 6, tone.darker(0.25), 2);
+    c.rect({b.px(0.42), b.y - 12, b.w * 0.16, 26}, Rgb{0.95, 0.92, 0.75, 0.8});
     cairo_restore(cr);
 }
 
-// The object a lock belongs to ("Mailbox00" -> "R01_Mailbox00"), drawn small on its clue so the
-// player knows which lock the clue opens.
-void lockIcon(Canvas& c, const PictureDesignFile& design, const std::string& lock, Box b, const Palette& p) {
-    for (auto& [name, o] : design.objects)
-        if (name.size() > lock.size() && name.compare(name.size() - lock.size(), lock.size(), lock) == 0 &&
-            name[name.size() - lock.size() - 1] == '_') {
-            c.circle(b.px(0.5), b.py(0.5), b.w * 0.5, kWhite.alpha(0.9));
-            drawMotif(c, o.motif, b.sub(0.12, 0.12, 0.76, 0.76), p, "lock");
-            return;
-        }
+// Dots in a die-like cluster, 1 to 8.
+void pips(Canvas& c, Box b, int n, Rgb colour) {
+    static const double at[9][8][2] = {
+        {},
+        {{0.5, 0.5}},
+        {{0.3, 0.5}, {0.7, 0.5}},
+        {{0.2, 0.5}, {0.5, 0.5}, {0.8, 0.5}},
+        {{0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}},
+        {{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.5}, {0.25, 0.75}, {0.75, 0.75}},
+        {{0.3, 0.2}, {0.7, 0.2}, {0.3, 0.5}, {0.7, 0.5}, {0.3, 0.8}, {0.7, 0.8}},
+        {{0.3, 0.2}, {0.7, 0.2}, {0.3, 0.5}, {0.5, 0.5}, {0.7, 0.5}, {0.3, 0.8}, {0.7, 0.8}},
+        {{0.3, 0.14}, {0.7, 0.14}, {0.3, 0.38}, {0.7, 0.38}, {0.3, 0.62}, {0.7, 0.62}, {0.3, 0.86}, {0.7, 0.86}},
+    };
+    if (n < 1 || n > 8) return;
+    Box s = b.square();
+    for (int i = 0; i < n; ++i) c.circle(s.px(at[n][i][0]), s.py(at[n][i][1]), s.w * 0.085, colour);
 }
 
-// ---- clues ----
-
-size_t itemCount(const Clue& k) {
-    if (!k.pictures.empty()) return k.pictures.size();
-    if (!k.text.empty()) return k.text.size();
-    if (!k.marks.empty()) return k.marks.size();
-    if (!k.dials.empty()) return k.dials.size();
-    return k.clock.empty() ? 0 : 1;
-}
-
-bool drawItem(Canvas& c, const PictureDesignFile& design, const Clue& k, size_t i, Box cell, std::string& error) {
-    if (!k.pictures.empty()) return lockPicture(c, design, k.pictures[i], cell, error);
-    if (!k.text.empty()) return tile(c, k.text[i], cell), true;
-    if (!k.dials.empty()) return dialAt(c, cell, k.dials[i]), true;
-    if (!k.marks.empty()) {
-        c.circle(cell.px(0.5), cell.py(0.5), cell.w * 0.46, kWhite);
-        c.ring(cell.px(0.5), cell.py(0.5), cell.w * 0.46, kDark.alpha(0.5), cell.w * 0.03);
-        return mark(c, k.marks[i], cell.sub(0.2, 0.2, 0.6, 0.6), kDark, error);
+// A small clock face with only its hour hand.
+void smallClock(Canvas& c, Box b, int hour, Rgb ink) {
+    Box s = b.square();
+    double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.46;
+    c.circle(cx, cy, r, kWhite);
+    c.ring(cx, cy, r, ink, r * 0.1);
+    for (int h = 0; h < 12; h += 3) {
+        double a = h * 30 * M_PI / 180;
+        c.circle(cx + std::sin(a) * r * 0.75, cy - std::cos(a) * r * 0.75, r * 0.07, ink);
     }
-    // The clock: the short hand at its hour, the long hand at its minute mark.
-    clockFace(c, cell, true);
-    double cx = cell.px(0.5), cy = cell.py(0.5), r = cell.minSide() * 0.48;
-    hand(c, cx, cy, k.clock[0] * 30.0, r * 0.5, kDark, r * 0.09);
-    hand(c, cx, cy, k.clock[1] * 30.0, r * 0.82, Rgb{0.65, 0.15, 0.12}, r * 0.05);
-    c.circle(cx, cy, r * 0.07, kDark);
-    return true;
+    hand(c, cx, cy, hour * 30.0, r * 0.6, ink, r * 0.14);
+    c.circle(cx, cy, r * 0.1, ink);
 }
 
-// The items in rows of `columns`, as large as the area allows, centred.
-bool drawGrid(Canvas& c, const PictureDesignFile& design, const Clue& k, Box area, std::string& error) {
-    size_t n = itemCount(k);
-    if (n == 0) return true;
-    size_t cols = k.columns > 0 ? size_t(k.columns) : n;
-    size_t rows = (n + cols - 1) / cols;
-    double cell = std::min(area.w / cols, area.h / rows);
-    double gap = cell * 0.08;
-    double x0 = area.x + (area.w - cell * cols) / 2, y0 = area.y + (area.h - cell * rows) / 2;
-    for (size_t i = 0; i < n; ++i) {
-        Box b{x0 + (i % cols) * cell + gap / 2, y0 + (i / cols) * cell + gap / 2, cell - gap, cell - gap};
-        if (!drawItem(c, design, k, i, b, error)) return false;
+// A flower of n petals in a colour, with a yellow heart.
+void blossom(Canvas& c, Box b, int petals, Rgb colour) {
+    Box s = b.square();
+    double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.22;
+    for (int i = 0; i < petals; ++i) {
+        double a = (i * 360.0 / petals - 90) * M_PI / 180;
+        c.circle(cx + std::cos(a) * r * 1.15, cy + std::sin(a) * r * 1.15, r * 0.78, colour);
+        c.ring(cx + std::cos(a) * r * 1.15, cy + std::sin(a) * r * 1.15, r * 0.78, colour.darker(0.35), r * 0.1);
     }
-    return true;
+    c.circle(cx, cy, r * 0.62, Rgb{0.97, 0.82, 0.3});
+    c.ring(cx, cy, r * 0.62, Rgb{0.7, 0.5, 0.1}, r * 0.08);
+}
+
+// A coffee bean, tilted, in a colour.
+void bean(Canvas& c, double cx, double cy, double r, double angle, Rgb colour) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    c.ellipse({-r, -r * 0.7, 2 * r, 1.4 * r}, colour);
+    c.line(-r * 0.7, 0, r * 0.7, 0, colour.darker(0.5), r * 0.18);
+    cairo_restore(cr);
+}
+
+// A match lying flat: a red head when unused, a black burnt head and charred stick when used.
+void match(Canvas& c, Box b, bool burnt) {
+    double x = b.px(0.5);
+    c.rect({x - b.w * 0.06, b.py(0.18), b.w * 0.12, b.h * 0.75}, burnt ? Rgb{0.55, 0.42, 0.3} : Rgb{0.93, 0.8, 0.55});
+    if (burnt) c.rect({x - b.w * 0.06, b.py(0.18), b.w * 0.12, b.h * 0.2}, kDark);
+    c.ellipse({x - b.w * 0.11, b.py(0.06), b.w * 0.22, b.h * 0.2}, burnt ? kDark : Rgb{0.78, 0.16, 0.12});
+}
+
+// A dog's paw print, the toes pointing `degrees` clockwise from up.
+void paw(Canvas& c, Box b, double degrees, Rgb ink) {
+    Box s = b.square();
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, s.px(0.5), s.py(0.5));
+    cairo_rotate(cr, degrees * M_PI / 180);
+    double u = s.w;
+    c.ellipse({-u * 0.2, -u * 0.02, u * 0.4, u * 0.34}, ink);
+    const double toes[4][2] = {{-0.27, -0.12}, {-0.1, -0.3}, {0.1, -0.3}, {0.27, -0.12}};
+    for (auto& t : toes) c.ellipse({u * t[0] - u * 0.08, u * t[1] - u * 0.1, u * 0.16, u * 0.2}, ink);
+    cairo_restore(cr);
+}
+
+// The treats of the postcard, each the shape of one of the note's marks.
+void treat(Canvas& c, Box b, const std::string& mark) {
+    Box s = b.square();
+    Rgb biscuit{0.85, 0.62, 0.32};
+    if (mark == "triangle") {  // a slice of cake: sponge, cream, a cherry
+        c.polygon({s.px(0.5), s.py(0.1), s.px(0.92), s.py(0.88), s.px(0.08), s.py(0.88)}, Rgb{0.96, 0.86, 0.62});
+        c.polygon({s.px(0.5), s.py(0.1), s.px(0.71), s.py(0.5), s.px(0.29), s.py(0.5)}, Rgb{0.98, 0.97, 0.95});
+        c.polyline({s.px(0.5), s.py(0.1), s.px(0.92), s.py(0.88), s.px(0.08), s.py(0.88), s.px(0.5), s.py(0.1)}, biscuit.darker(0.4), 3);
+        c.circle(s.px(0.5), s.py(0.14), s.w * 0.07, Rgb{0.8, 0.1, 0.15});
+    } else if (mark == "circle") {  // a round biscuit with chocolate chips
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.4, biscuit);
+        c.ring(s.px(0.5), s.py(0.5), s.w * 0.4, biscuit.darker(0.4), 3);
+        for (auto [fx, fy] : {std::pair{0.38, 0.4}, {0.6, 0.35}, {0.45, 0.62}, {0.65, 0.6}})
+            c.circle(s.px(fx), s.py(fy), s.w * 0.045, Rgb{0.3, 0.18, 0.1});
+    } else if (mark == "star") {  // a star biscuit, sugared
+        drawSymbol(c, "star", s, biscuit.darker(0.4));
+        drawSymbol(c, "star", s.sub(0.08, 0.08, 0.84, 0.84), Rgb{0.95, 0.78, 0.45});
+    } else if (mark == "square") {  // a sugar cube
+        c.rect(s.sub(0.18, 0.18, 0.64, 0.64), kWhite);
+        c.polygon({s.px(0.18), s.py(0.18), s.px(0.3), s.py(0.08), s.px(0.92), s.py(0.08), s.px(0.82), s.py(0.18)}, Rgb{0.9, 0.9, 0.92});
+        c.polygon({s.px(0.82), s.py(0.18), s.px(0.92), s.py(0.08), s.px(0.92), s.py(0.72), s.px(0.82), s.py(0.82)}, Rgb{0.8, 0.8, 0.84});
+        c.roundRectStroke(s.sub(0.18, 0.18, 0.64, 0.64), 2, Rgb{0.6, 0.6, 0.65}, 2);
+    }
+}
+
+// A note head on a stave of three lines (0 bottom .. 2 top), with its stem.
+void staveNote(Canvas& c, Box b, int line, Rgb colour, bool drawStave) {
+    double gap = b.h * 0.22;
+    double y0 = b.py(0.5) + gap;  // the bottom line
+    if (drawStave)
+        for (int l = 0; l < 3; ++l) c.line(b.x, y0 - l * gap, b.x + b.w, y0 - l * gap, kDark, 2);
+    double cy = y0 - line * gap, cx = b.px(0.5);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.35);
+    c.ellipse({-gap * 0.62, -gap * 0.42, gap * 1.24, gap * 0.84}, colour);
+    cairo_restore(cr);
+    c.line(cx + gap * 0.55, cy, cx + gap * 0.55, cy - gap * 2.6, kDark, 3);
+}
+
+// "note:1:#e2b42b": the stave line and the button's colour.
+bool parseNote(const std::string& mark, int& line, Rgb& colour) {
+    if (mark.rfind("note:", 0) != 0 || mark.size() < 8) return false;
+    line = mark[5] - '0';
+    return line >= 0 && line <= 2 && parseColour(mark.substr(7), colour);
 }
 
 bool colourOfMark(const std::string& m, Rgb& out) { return m.rfind("colour:", 0) == 0 && parseColour(m.substr(7), out); }
 
-bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, Box b, const Palette& p, std::string& error) {
-    if (k.on == "lamps") return true;  // the lamps show their order themselves
-    if (k.on == "ink") {
-        // Written over by the pen: the marks in ink on the note itself.
-        for (size_t i = 0; i < k.marks.size(); ++i) {
-            double w = b.w / k.marks.size();
-            if (!mark(c, k.marks[i], {b.x + i * w + w * 0.12, b.y + b.h * 0.2, w * 0.76, b.h * 0.6}, kInk, error)) return false;
+Rgb colourOfPicture(const PictureDesignFile& design, const std::string& name) {
+    Rgb out = kDark;
+    auto it = design.pictures.find(name);
+    if (it != design.pictures.end()) {
+        if (!it->second.colour.empty()) parseColour(it->second.colour, out);
+        else colourOfMark(it->second.symbol, out);
+    }
+    return out;
+}
+
+std::string symbolOfPicture(const PictureDesignFile& design, const std::string& name) {
+    auto it = design.pictures.find(name);
+    return it == design.pictures.end() ? "" : it->second.symbol;
+}
+
+// Places for n things scattered over an area, the same for every build.
+std::vector<Box> scatter(Box area, size_t n, double cell) {
+    std::vector<Box> out;
+    size_t cols = std::max<size_t>(1, size_t(area.w / cell));
+    size_t rows = (n + cols - 1) / cols;
+    double dx = area.w / cols, dy = area.h / std::max<size_t>(rows, 1);
+    for (size_t i = 0; i < n; ++i) {
+        double jx = std::sin(i * 12.9898 + 1.3) * 0.18, jy = std::cos(i * 78.233 + 0.7) * 0.16;
+        out.push_back({area.x + (i % cols + 0.5 + jx) * dx - cell / 2, area.y + (i / cols + 0.5 + jy) * dy - cell / 2, cell, cell});
+    }
+    return out;
+}
+
+bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const std::string& view, Box b, const Palette& p,
+              std::string& error) {
+    const std::string& on = k.on;
+    if (on == "lamps") return true;  // the lamps show their order themselves
+    if (on == "treats" && view.find("Note00") != std::string::npos) {
+        // The ink on the note: a little mailbox and six empty boxes, to send the player there.
+        drawMotif(c, "mailbox", {b.x, b.y, b.h * 0.8, b.h}, Palette{kInk, kInk, kInk, kInk, kWhite}, "");
+        for (int i = 0; i < 6; ++i) c.roundRectStroke({b.x + b.h * 0.95 + i * (b.w - b.h) / 6, b.py(0.3), b.h * 0.4, b.h * 0.4}, 6, kInk, 3);
+        return true;
+    }
+    if (on == "halves") {
+        // One half of the time: a face with only the hour hand or only the minute hand.
+        auto part = k.parts.find(view);
+        if (part == k.parts.end()) return error = "clues.json: the clock of " + k.lock + " says no hand for " + view, false;
+        Box s = b.square();
+        c.circle(s.px(0.5) + 5, s.py(0.5) + 7, s.w * 0.5, Rgb{0, 0, 0, 0.25});
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.5, Rgb{0.55, 0.38, 0.2});
+        clockFace(c, s.sub(0.05, 0.05, 0.9, 0.9), false);
+        double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.43;
+        if (part->second == "hour") hand(c, cx, cy, k.clock[0] * 30.0, r * 0.5, kDark, r * 0.1);
+        else hand(c, cx, cy, k.clock[1] * 30.0, r * 0.82, Rgb{0.65, 0.15, 0.12}, r * 0.05);
+        c.circle(cx, cy, r * 0.07, kDark);
+        return true;
+    }
+    if (on == "matches") {
+        // Six matches in the ashtray's tray.
+        c.ellipse({b.x + 6, b.y + 12, b.w, b.h}, Rgb{0, 0, 0, 0.25});
+        c.ellipse(b, Rgb{0.32, 0.34, 0.36});
+        c.ellipse(b.sub(0.06, 0.08, 0.88, 0.84), Rgb{0.5, 0.5, 0.5});
+        for (size_t i = 0; i < k.pictures.size(); ++i) {
+            bool lit = symbolOfPicture(design, k.pictures[i]) == "candle_lit";
+            double w = b.w * 0.7 / k.pictures.size();
+            match(c, {b.px(0.15) + i * w, b.py(0.2), w, b.h * 0.6}, lit);
         }
         return true;
     }
-    c.roundRect(b.sub(0.01, 0.02, 1, 1), 18, kDark.alpha(0.25));
-    c.roundRect(b, 18, kCard);
-    c.roundRectStroke(b, 18, p.ink.alpha(0.8), 4);
-    double icon = std::min(b.h * 0.32, 72.0);
-    lockIcon(c, design, k.lock, {b.x + 14, b.y + 14, icon, icon}, p);
-    Box area{b.x + icon + 28, b.y + 14, b.w - icon - 42, b.h - 28};
-    if (k.on == "stripes") {
-        // A pennant sewn in stripes, left to right.
-        c.rect(area.sub(-0.01, 0.05, 1.02, 0.9), kDark.alpha(0.6));
+    if (on == "paws") {
+        // A calendar page: sixteen days, a paw print on each.
+        paper(c, b, kWhite, 0);
+        c.rect({b.x, b.y, b.w, b.h * 0.14}, p.accent);
+        size_t cols = size_t(std::max(k.columns, 1)), rows = (k.pictures.size() + cols - 1) / cols;
+        Box grid = {b.x + 10, b.y + b.h * 0.17, b.w - 20, b.h * 0.8};
+        double cw = grid.w / cols, ch = grid.h / rows;
+        for (size_t i = 0; i < k.pictures.size(); ++i) {
+            Box cell{grid.x + (i % cols) * cw, grid.y + (i / cols) * ch, cw, ch};
+            c.rect(cell.sub(0.03, 0.03, 0.94, 0.94), Rgb{0.96, 0.95, 0.92});
+            c.label(std::to_string(i + 1), cell.sub(0.06, 0.04, 0.3, 0.26), kFont, ch * 0.2, kPencil.alpha(0.6));
+            std::string sym = symbolOfPicture(design, k.pictures[i]);
+            double deg = sym == "arrow_right" ? 90 : sym == "arrow_down" ? 180 : sym == "arrow_left" ? 270 : 0;
+            paw(c, cell.sub(0.2, 0.22, 0.6, 0.7), deg, Rgb{0.42, 0.27, 0.17});
+        }
+        return true;
+    }
+    if (on == "swatches") {
+        // Paint chips pinned in rows: only their colours.
+        paper(c, b, kPaperTone, 0.015);
+        size_t cols = size_t(std::max(k.columns, 1)), rows = (k.pictures.size() + cols - 1) / cols;
+        double cw = (b.w - 40) / cols, ch = (b.h - 40) / rows;
+        for (size_t i = 0; i < k.pictures.size(); ++i) {
+            Box cell{b.x + 20 + (i % cols) * cw, b.y + 20 + (i / cols) * ch, cw, ch};
+            Box chip = cell.sub(0.12, 0.1, 0.76, 0.8);
+            c.roundRect(chip, 8, colourOfPicture(design, k.pictures[i]));
+            c.roundRectStroke(chip, 8, kDark.alpha(0.4), 2);
+            c.rect(chip.sub(0, 0.75, 1, 0.25), kWhite.alpha(0.75));
+        }
+        return true;
+    }
+    if (on == "score") {
+        // A sheet of music: black notes on a three-line stave.
+        paper(c, b, kPaperTone, -0.01);
+        Box area = b.sub(0.06, 0.12, 0.88, 0.76);
+        for (int l = 0; l < 3; ++l) c.line(area.x, area.py(0.5) + area.h * 0.22 - l * area.h * 0.22, area.x + area.w,
+                                          area.py(0.5) + area.h * 0.22 - l * area.h * 0.22, kDark, 2);
         for (size_t i = 0; i < k.marks.size(); ++i) {
+            int line = 0;
             Rgb colour;
-            if (!colourOfMark(k.marks[i], colour)) return error = "clues.json: the stripes of " + k.lock + " need colours", false;
+            if (!parseNote(k.marks[i], line, colour)) return error = "clues.json: the score of " + k.lock + " needs notes", false;
             double w = area.w / k.marks.size();
-            c.rect({area.x + i * w, area.py(0.06), w + 0.5, area.h * 0.88}, colour);
-        }
-        // Seams, so that two stripes of one colour still count as two.
-        for (size_t i = 1; i < k.marks.size(); ++i) {
-            double x = area.x + i * area.w / k.marks.size();
-            c.line(x, area.py(0.06), x, area.py(0.94), kWhite, 3);
+            staveNote(c, {area.x + i * w, area.y, w, area.h}, line, kDark, false);
         }
         return true;
     }
-    if (k.on == "score") {
-        // Notes on a stave: their colours are the buttons to press, left to right.
-        for (int l = 0; l < 5; ++l) c.line(area.x, area.py(0.3 + l * 0.1), area.x + area.w, area.py(0.3 + l * 0.1), kDark, 2);
+    if (on == "treats") {
+        // A postcard of six treats in a row.
+        paper(c, b, Rgb{0.93, 0.96, 0.98}, 0.02);
+        c.rect(b.sub(0.82, 0.08, 0.13, 0.3), Rgb{0.75, 0.2, 0.2});  // its stamp
         for (size_t i = 0; i < k.marks.size(); ++i) {
-            Rgb colour;
-            if (!colourOfMark(k.marks[i], colour)) return error = "clues.json: the notes of " + k.lock + " need colours", false;
-            double w = area.w / k.marks.size();
-            double cx = area.x + w * (i + 0.5), cy = area.py(0.6);
-            c.ellipse({cx - w * 0.32, cy - area.h * 0.09, w * 0.64, area.h * 0.18}, colour);
-            c.line(cx + w * 0.28, cy, cx + w * 0.28, cy - area.h * 0.45, kDark, 3);
+            double w = b.w * 0.78 / k.marks.size();
+            treat(c, {b.px(0.03) + i * w, b.py(0.25), w, w}, k.marks[i]);
         }
         return true;
     }
-    return drawGrid(c, design, k, area, error);
+    if (on == "receipt") {
+        // A till receipt: a picture of each thing sold and how many.
+        Box slip = b.sub(0.18, 0, 0.64, 1);
+        paper(c, slip, kWhite, 0.01);
+        double rh = slip.h * 0.86 / k.rows.size();
+        for (size_t i = 0; i < k.rows.size(); ++i) {
+            Box row{slip.x + 14, slip.y + slip.h * 0.07 + i * rh, slip.w - 28, rh};
+            drawMotif(c, k.rows[i].first, {row.x, row.y + 2, rh - 4, rh - 4}, p, "");
+            c.line(row.px(0.3), row.py(0.6), row.px(0.62), row.py(0.6), kPencil.alpha(0.3), 2);
+            c.label("x" + std::to_string(k.rows[i].second), row.sub(0.62, 0.05, 0.36, 0.9), "DejaVu Sans Mono Bold", rh * 0.62, kPencil);
+        }
+        return true;
+    }
+    if (on == "beans" || on == "bubbles") {
+        // Coloured beans scattered on a notepad, or bubbles in three tinted bulbs.
+        if (on == "beans") {
+            paper(c, b, Rgb{0.98, 0.97, 0.9}, -0.015);
+            std::vector<std::pair<Rgb, int>> all;
+            size_t total = 0;
+            for (auto& g : k.groups) total += size_t(g.count);
+            auto spots = scatter(b.sub(0.04, 0.06, 0.92, 0.88), total, std::min(b.w / 7, b.h / 3.2));
+            size_t n = 0;
+            // Deal the beans out round the groups so the colours mix.
+            std::vector<int> left;
+            for (auto& g : k.groups) left.push_back(g.count);
+            for (size_t round = 0; n < total; ++round)
+                for (size_t gi = 0; gi < k.groups.size() && n < total; ++gi)
+                    if (left[gi] > 0) {
+                        --left[gi];
+                        Box s = spots[n++];
+                        bean(c, s.px(0.5), s.py(0.5), s.w * 0.3, n * 0.9, k.groups[gi].colour);
+                    }
+            return true;
+        }
+        double bw = b.w / k.groups.size();
+        for (size_t gi = 0; gi < k.groups.size(); ++gi) {
+            Box bulb{b.x + gi * bw + bw * 0.1, b.y, bw * 0.8, b.h};
+            double cx = bulb.px(0.5), cy = bulb.py(0.55), r = std::min(bulb.w, bulb.h) * 0.45;
+            c.circle(cx, cy, r, Rgb{0.85, 0.92, 0.96, 0.8});
+            c.ring(cx, cy, r, k.groups[gi].colour, r * 0.12);
+            c.rect({cx - r * 0.2, cy - r * 1.2, r * 0.4, r * 0.3}, k.groups[gi].colour);
+            for (int j = 0; j < k.groups[gi].count; ++j) {
+                double a = j * 2.4, rr = r * 0.22 + r * 0.5 * ((j * 37 % 10) / 10.0);
+                c.ring(cx + std::cos(a) * rr, cy + std::sin(a) * rr, r * 0.11, Rgb{0.3, 0.45, 0.6}, 2.5);
+            }
+        }
+        return true;
+    }
+    if (!k.items.empty()) {
+        // Ranked things, out of order: stamps with postmarks, weather signs with clocks, flowers
+        // with their pot labels, blossoms with petals, pennants with dots.
+        if (on == "pennants") {
+            c.line(b.x, b.y + 10, b.x + b.w, b.y + 24, kDark, 3);
+            double w = b.w / k.items.size();
+            for (size_t i = 0; i < k.items.size(); ++i) {
+                Rgb colour;
+                colourOfMark(k.items[i].show, colour);
+                double x = b.x + i * w, y = b.y + 10 + 14 * (i + 0.5) / k.items.size();
+                c.polygon({x + 3, y, x + w - 3, y, x + w / 2, y + b.h * 0.9}, colour);
+                c.polyline({x + 3, y, x + w - 3, y, x + w / 2, y + b.h * 0.9, x + 3, y}, colour.darker(0.4), 2);
+                pips(c, {x + w * 0.2, y + b.h * 0.06, w * 0.6, b.h * 0.42}, k.items[i].rank.get<int>(), kWhite);
+            }
+            return true;
+        }
+        if (on == "blossoms") {
+            double w = b.w / k.items.size();
+            for (size_t i = 0; i < k.items.size(); ++i) {
+                Rgb colour;
+                colourOfMark(k.items[i].show, colour);
+                double y = b.py(i % 2 ? 0.42 : 0.08);
+                c.line(b.x + (i + 0.5) * w, y + w * 0.5, b.x + (i + 0.5) * w + 6, b.y + b.h, Rgb{0.25, 0.5, 0.2}, 5);
+                blossom(c, {b.x + i * w, y, w, w}, k.items[i].rank.get<int>(), colour);
+            }
+            return true;
+        }
+        if (on == "flowers") {
+            // Five flowers in a window box, each with a little label stuck in the soil.
+            c.roundRect(b.sub(0, 0.62, 1, 0.38), 10, Rgb{0.6, 0.36, 0.22});
+            c.rect(b.sub(0.02, 0.6, 0.96, 0.06), Rgb{0.3, 0.2, 0.14});
+            double w = b.w / k.items.size();
+            for (size_t i = 0; i < k.items.size(); ++i) {
+                Rgb colour;
+                parseColour(k.items[i].rank.get<std::string>(), colour);
+                double cx = b.x + (i + 0.5) * w;
+                c.line(cx, b.py(0.2), cx, b.py(0.62), Rgb{0.25, 0.5, 0.2}, 5);
+                blossom(c, {cx - w * 0.45, b.py(0.0), w * 0.9, w * 0.9}, 6, colour);
+                Box tag{cx - w * 0.28, b.py(0.68), w * 0.56, b.h * 0.26};
+                c.roundRect(tag, 5, Rgb{0.98, 0.96, 0.9});
+                c.label(k.items[i].show, tag.sub(0.1, 0.08, 0.8, 0.84), kFont + " Bold", tag.h * 0.7, kPencil);
+            }
+            return true;
+        }
+        if (on == "diary") {
+            paper(c, b, kPaperTone, 0.02);
+            double w = b.w / k.items.size();
+            for (size_t i = 0; i < k.items.size(); ++i) {
+                double y = b.py(i % 2 ? 0.48 : 0.1);
+                Box cell{b.x + i * w, y, w, b.h * 0.42};
+                smallClock(c, cell.sub(0.05, 0.05, 0.45, 0.45 * cell.w / cell.h), k.items[i].rank.get<int>(), kPencil);
+                if (!lockPicture(c, design, k.items[i].show, cell.sub(0.35, 0.25, 0.6, 0.6 * cell.w / cell.h).square(), error)) return false;
+            }
+            return true;
+        }
+        if (on == "stamps") {
+            double w = b.w / k.items.size();
+            for (size_t i = 0; i < k.items.size(); ++i) {
+                Box st{b.x + i * w + w * 0.06, b.py(i % 2 ? 0.3 : 0.05), w * 0.88, b.h * 0.65};
+                cairo_t* cr = c.cr();
+                cairo_save(cr);
+                cairo_translate(cr, st.px(0.5), st.py(0.5));
+                cairo_rotate(cr, (int(i) % 3 - 1) * 0.12);
+                cairo_translate(cr, -st.px(0.5), -st.py(0.5));
+                c.rect({st.x + 3, st.y + 5, st.w, st.h}, Rgb{0, 0, 0, 0.2});
+                c.rect(st, kWhite);
+                c.rect(st.sub(0.1, 0.08, 0.8, 0.84), Rgb{0.8, 0.2, 0.17});
+                std::string sym = symbolOfPicture(design, k.items[i].show);
+                drawSymbol(c, sym, st.sub(0.22, 0.14, 0.56, 0.42), kWhite);
+                pips(c, st.sub(0.2, 0.58, 0.6, 0.32), k.items[i].rank.get<int>(), kWhite);
+                cairo_restore(cr);
+            }
+            return true;
+        }
+        return error = "clues.json: " + k.lock + " is drawn on '" + on + "', which the builder does not know", false;
+    }
+    if (on == "ticket") {
+        // A punch card: five fields, each stamped with beans.
+        paper(c, b, Rgb{0.96, 0.9, 0.78}, -0.02);
+        double w = b.w / k.counts.size();
+        for (size_t i = 0; i < k.counts.size(); ++i) {
+            Box f{b.x + i * w + 8, b.py(0.15), w - 16, b.h * 0.7};
+            c.roundRectStroke(f, 8, Rgb{0.5, 0.35, 0.25}, 2);
+            for (int j = 0; j < k.counts[i]; ++j) bean(c, f.px(0.5), f.py((j + 0.6) / (k.counts[i] + 0.2)), f.w * 0.2, 0.5, Rgb{0.42, 0.26, 0.14});
+        }
+        return true;
+    }
+    return error = "clues.json: " + k.lock + " is drawn on '" + on + "', which the builder does not know", false;
 }
 
 // ---- lock views ----
@@ -252,8 +555,65 @@ void button(Canvas& c, Box b, Rgb fill) {
     c.roundRectStroke(b, b.h * 0.2, kDark, 3);
 }
 
-bool drawLockView(Canvas& c, const LockView& v, const Palette& p, std::string& error) {
+// What ties each position of a lock to its clue, drawn next to the position: dots, a small
+// clock, a coloured frame or a flower of so many petals.
+void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
+    if (!v.ranks.is_array() || i >= v.ranks.size()) return;
+    const Json& r = v.ranks[i];
+    if (v.rankStyle == "colour") {
+        Rgb colour;
+        parseColour(r.get<std::string>(), colour);
+        c.roundRectStroke(at.sub(-0.03, -0.03, 1.06, 1.06), at.w * 0.16, colour, at.w * 0.07);
+        return;
+    }
+    Box below{at.px(0.25), at.y + at.h * 1.04, at.w * 0.5, at.w * 0.5};
+    if (v.rankStyle == "pips") {
+        c.roundRect(below, 8, kWhite.alpha(0.85));
+        pips(c, below.sub(0.1, 0.1, 0.8, 0.8), r.get<int>(), kDark);
+    } else if (v.rankStyle == "petals") {
+        blossom(c, below, r.get<int>(), kWhite);
+    } else if (v.rankStyle == "clock") {
+        Box above{at.px(0.2), at.y - at.w * 0.7, at.w * 0.6, at.w * 0.6};
+        smallClock(c, above, r.get<int>(), kDark);
+    }
+}
+
+bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design, const Palette& p, std::string& error) {
     if (v.hasFace) clockFace(c, v.face, true);
+    // The wheels, dials and positions in order, for their rank marks.
+    std::vector<Box> positions;
+    for (auto& [name, b] : v.images)
+        if (name.rfind("Image_Game", 0) != 0 && name.rfind("upTarPosObj", 0) != 0 && name != "NumShelf03Text" &&
+            name.rfind("Image_RotateClock00", 0) != 0)
+            positions.push_back(b);
+    std::sort(positions.begin(), positions.end(), [](const Box& a, const Box& b) {
+        return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
+    });
+    for (size_t i = 0; i < positions.size(); ++i) rankMark(c, v, i, positions[i]);
+    if (!positions.empty() && !v.legend.empty()) {
+        // The lid's legend: so many beans stand for a colour.
+        Box row{positions.front().x, positions.front().y - 170, positions.back().x + positions.back().w - positions.front().x, 120};
+        c.roundRect(row, 14, Rgb{0.96, 0.9, 0.78});
+        c.roundRectStroke(row, 14, Rgb{0.5, 0.35, 0.25}, 3);
+        double w = row.w / v.legend.size();
+        for (size_t i = 0; i < v.legend.size(); ++i) {
+            Box cell{row.x + i * w, row.y, w, row.h};
+            for (int j = 0; j < v.legend[i].first; ++j)
+                bean(c, cell.px(0.2 + j * 0.12), cell.py(0.5), cell.w * 0.06, 0.5, Rgb{0.42, 0.26, 0.14});
+            c.line(cell.px(0.58), cell.py(0.5), cell.px(0.68), cell.py(0.5), kDark, 3);
+            c.circle(cell.px(0.82), cell.py(0.5), cell.h * 0.3, colourOfPicture(design, v.legend[i].second));
+            c.ring(cell.px(0.82), cell.py(0.5), cell.h * 0.3, kDark, 3);
+        }
+    }
+    if (v.lamps && !positions.empty()) {
+        // Four little lamps over the wheels, unlit: the shelf room's lamps say their colours.
+        for (auto& at : positions) {
+            double cx = at.px(0.5), cy = at.y - at.h * 0.45;
+            c.line(cx, cy - at.h * 0.3, cx, cy - at.h * 0.12, kDark, 3);
+            c.circle(cx, cy, at.w * 0.16, Rgb{0.85, 0.85, 0.8});
+            c.ring(cx, cy, at.w * 0.16, kDark, 3);
+        }
+    }
     for (auto& [name, b] : v.images) {
         if (name.rfind("upTarPosObj", 0) != 0) c.mark(name, b);
         if (name.rfind("Image_RotateClock00", 0) == 0 || name.rfind("upTarPosObj", 0) == 0) continue;
@@ -261,9 +621,11 @@ bool drawLockView(Canvas& c, const LockView& v, const Palette& p, std::string& e
             // The socket a dial turns in, its eight positions marked.
             double cx = b.px(0.5), cy = b.py(0.5), r = b.w * 0.6;
             c.circle(cx, cy, r, kDark.alpha(0.8));
+            // Its eight positions: the first, where the mark starts, in red.
             for (int k = 0; k < 8; ++k) {
                 double a = k * 45 * M_PI / 180;
-                c.circle(cx + std::sin(a) * r * 0.88, cy - std::cos(a) * r * 0.88, r * 0.05, kWhite);
+                c.circle(cx + std::sin(a) * r * 0.88, cy - std::cos(a) * r * 0.88, r * (k ? 0.05 : 0.08),
+                         k ? kWhite : Rgb{0.85, 0.2, 0.15});
             }
         } else if (name.rfind("Image_Game", 0) == 0) {
             // The lamps' motif draws them unlit; the lit pictures fade in over them.
@@ -282,7 +644,8 @@ bool drawLockView(Canvas& c, const LockView& v, const Palette& p, std::string& e
         c.mark(k.name, b);
         if (k.op.find("Enter") != std::string::npos) {
             button(c, b, p.accent);
-            c.label("OK", b.sub(0.1, 0.15, 0.8, 0.7), kFont + " Bold", b.h * 0.5, kWhite);
+            // The enter key: a check mark, as on a real lock's button.
+            c.polyline({b.px(0.38), b.py(0.52), b.px(0.47), b.py(0.7), b.px(0.64), b.py(0.3)}, kWhite, b.h * 0.12);
         } else if (k.arg.is_string()) {
             button(c, b, kWhite.darker(0.06));
             c.label(k.arg.get<std::string>(), b.sub(0.1, 0.12, 0.8, 0.76), kFont + " Bold", b.h * 0.55, kDark);
@@ -290,6 +653,15 @@ bool drawLockView(Canvas& c, const LockView& v, const Palette& p, std::string& e
             int n = k.arg.get<int>();
             if (n < 0 || size_t(n) >= v.buttons.size())
                 return error = "clues.json: " + v.lock + " has no mark for its button " + std::to_string(n), false;
+            int line = 0;
+            Rgb colour;
+            if (parseNote(v.buttons[n], line, colour)) {
+                // A key with its note on a little stave.
+                button(c, b, colour);
+                c.roundRect(b.sub(0.12, 0.12, 0.76, 0.76), b.w * 0.1, kWhite);
+                staveNote(c, b.sub(0.16, 0.18, 0.68, 0.64), line, colour, true);
+                continue;
+            }
             button(c, b, kWhite.darker(0.04));
             if (!mark(c, v.buttons[n], b.sub(0.2, 0.2, 0.6, 0.6), kDark, error)) return false;
         } else if (k.arg.is_number_integer() && !v.labels.empty()) {
@@ -297,7 +669,20 @@ bool drawLockView(Canvas& c, const LockView& v, const Palette& p, std::string& e
             if (n < 0 || size_t(n) >= v.labels.size())
                 return error = "clues.json: " + v.lock + " has no label for its button " + std::to_string(n), false;
             button(c, b, kWhite.darker(0.06));
-            c.label(v.labels[n], b.sub(0.08, 0.2, 0.84, 0.6), kFont + " Bold", b.h * 0.4, kDark);
+            const std::string& label = v.labels[n];
+            if (label.rfind("motif:", 0) == 0) {
+                // A picture of what the button turns, never a word.
+                Box s = b.sub(0.3, 0.05, 0.4, 0.9).square();
+                cairo_t* cr = c.cr();
+                cairo_save(cr);
+                cairo_translate(cr, s.px(0.5), s.py(0.5));
+                cairo_rotate(cr, M_PI / 2);
+                cairo_translate(cr, -s.px(0.5), -s.py(0.5));
+                drawMotif(c, label.substr(6), s, kLockPalette, "");
+                cairo_restore(cr);
+            } else {
+                c.label(label, b.sub(0.08, 0.2, 0.84, 0.6), kFont + " Bold", b.h * 0.4, kDark);
+            }
         }
         // Wheels, dials and pieces are their own controls: their pictures lie under them.
     }
@@ -319,6 +704,7 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
         for (auto& [lock, o] : j.at("clues").items()) {
             Clue k;
             k.lock = lock;
+            k.kind = o.value("kind", "");
             k.on = o.value("on", "");
             if (o.contains("box")) k.hasBox = true, k.box = boxOf(o.at("box"));
             k.columns = o.value("columns", 0);
@@ -326,11 +712,25 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
             k.marks = strings(o, "marks");
             k.text = o.value("text", "");
             if (o.contains("clock")) k.clock = o.at("clock").get<std::vector<int>>();
-            if (o.contains("dials")) k.dials = o.at("dials").get<std::vector<int>>();
+            if (o.contains("counts")) k.counts = o.at("counts").get<std::vector<int>>();
+            if (o.contains("items"))
+                for (auto& item : o.at("items")) k.items.push_back({item.at("show").get<std::string>(), item.at("rank")});
+            if (o.contains("groups"))
+                for (auto& g : o.at("groups")) {
+                    Group group;
+                    if (!parseColour(g.at("colour").get<std::string>(), group.colour))
+                        return error = path + ": a group of " + lock + " has no colour", false;
+                    group.count = g.at("count").get<int>();
+                    k.groups.push_back(group);
+                }
+            if (o.contains("rows"))
+                for (auto& r : o.at("rows")) k.rows.push_back({r.at(0).get<std::string>(), r.at(1).get<int>()});
+            if (o.contains("parts")) k.parts = o.at("parts").get<std::map<std::string, std::string>>();
             if (!k.clock.empty() && k.clock.size() != 2) return error = path + ": the clock of " + lock + " needs [hour, minute]", false;
             d.clues.push_back(std::move(k));
             const Clue& added = d.clues.back();
-            for (auto& view : o.at("views")) {
+            const Json& drawn = o.contains("drawnOn") ? o.at("drawnOn") : o.at("views");
+            for (auto& view : drawn) {
                 std::string name = view.get<std::string>();
                 bool own = o.contains("boxes") && o["boxes"].contains(name);
                 if (!own && !added.hasBox && added.on != "lamps")
@@ -343,6 +743,13 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
             v.lock = o.at("lock").get<std::string>();
             v.buttons = strings(o, "buttons");
             v.labels = strings(o, "labels");
+            if (o.contains("ranks")) {
+                v.rankStyle = o["ranks"].at("style").get<std::string>();
+                v.ranks = o["ranks"].at("values");
+            }
+            if (o.contains("legend"))
+                for (auto& e : o.at("legend")) v.legend.push_back({e.at(0).get<int>(), e.at(1).get<std::string>()});
+            v.lamps = o.value("lamps", false);
             if (o.contains("face")) v.hasFace = true, v.face = boxOf(o.at("face"));
             d.lockViews[view] = std::move(v);
         }
@@ -366,10 +773,10 @@ bool drawCluesAndLocks(Canvas& c, const PictureDesignFile& design, const std::st
                        std::string& error) {
     const ClueDesign& d = clueDesign();
     if (auto it = d.lockViews.find(view); it != d.lockViews.end())
-        if (!drawLockView(c, it->second, p, error)) return error = view + ": " + error, false;
+        if (!drawLockView(c, it->second, design, p, error)) return error = view + ": " + error, false;
     if (auto it = d.byView.find(view); it != d.byView.end())
         for (auto& [k, box] : it->second) {
-            if (!drawClue(c, design, *k, box, p, error)) return error = view + ": " + error, false;
+            if (!drawClue(c, design, *k, view, box, p, error)) return error = view + ": " + error, false;
             if (k->on != "lamps") c.mark("clue:" + k->lock, box);
         }
     return true;

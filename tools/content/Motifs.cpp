@@ -770,6 +770,15 @@ bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
     } else if (symbol == "cross") {
         c.line(s.px(0.2), s.py(0.2), s.px(0.8), s.py(0.8), colour, s.w * 0.14);
         c.line(s.px(0.8), s.py(0.2), s.px(0.2), s.py(0.8), colour, s.w * 0.14);
+    } else if (symbol == "candle" || symbol == "candle_lit") {
+        // A candle, its wick bare or burning.
+        c.rect(s.sub(0.36, 0.42, 0.28, 0.5), Rgb{0.97, 0.95, 0.88});
+        c.roundRectStroke(s.sub(0.36, 0.42, 0.28, 0.5), 2, colour, s.w * 0.03);
+        c.line(s.px(0.5), s.py(0.42), s.px(0.5), s.py(0.34), colour, s.w * 0.03);
+        if (symbol == "candle_lit") {
+            c.polygon({s.px(0.5), s.py(0.06), s.px(0.62), s.py(0.26), s.px(0.5), s.py(0.36), s.px(0.38), s.py(0.26)}, Rgb{0.98, 0.6, 0.1});
+            c.polygon({s.px(0.5), s.py(0.16), s.px(0.56), s.py(0.27), s.px(0.5), s.py(0.33), s.px(0.44), s.py(0.27)}, Rgb{1, 0.92, 0.4});
+        }
     } else if (symbol == "on") c.rect(s.sub(0.1, 0.1, 0.8, 0.8), colour);
     else if (symbol == "off") c.roundRectStroke(s.sub(0.12, 0.12, 0.76, 0.76), s.w * 0.05, colour, s.w * 0.06);
     else if (symbol == "arrow_up") arrow(c, s, colour, 0);

@@ -16,7 +16,6 @@ const Palette kNeutral = {{0.93, 0.90, 0.84}, {0.55, 0.40, 0.28}, {0.45, 0.30, 0
 const Rgb kWhite{1, 1, 1};
 const Rgb kShadow{0, 0, 0, 0.25};
 
-const std::string kSmallFont = "DejaVu Sans Mono";
 const std::string kCaptionFont = "DejaVu Sans";
 
 // How a motif stands in a room: its height as a share of the wall, and whether it hangs on the
@@ -42,23 +41,6 @@ Placement placementOf(const std::string& motif) {
     };
     auto it = table.find(motif);
     return it == table.end() ? Placement{0.3, false} : it->second;
-}
-
-void smallPrint(Canvas& c, const std::string& name, Rgb colour) {
-    double size = c.height() >= 600 ? 15 : c.height() >= 200 ? 9 : 7;
-    Box b = c.box();
-    c.text(name, {b.w * 0.03, b.h - size * 2.0, b.w * 0.94, size * 2}, kSmallFont + " " + std::to_string(int(size)), colour);
-}
-
-// The sentence of a big picture, just below the game scene's header bar, which would hide it.
-void caption(Canvas& c, const std::string& text, const Palette& p, double top) {
-    if (text.empty()) return;
-    const std::string font = kCaptionFont + " 17";
-    double width = c.width() - 48.0 - 32;
-    double h = c.textHeight(text, width, font);
-    Box band{24, top + 8, c.width() - 48.0, h + 20};
-    c.roundRect(band, 14, kWhite.alpha(0.78));
-    c.text(text, {band.x + 16, band.y + 10, width, h}, font, p.ink, Align::Centre);
 }
 
 // The first two digits after "R0" in a view name, or what a room picture name says.
@@ -237,14 +219,6 @@ bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     if (!ctx.motif(c, d.motif, frame.sub(0.12, 0.08, 0.6, 0.84), p, d.state)) return false;
     if (!d.with.empty() && !ctx.item(c, d.with, frame.sub(0.66, 0.3, 0.3, 0.3 * frame.w / frame.h), p)) return false;
 
-    // "Movie_Dog00_01" is frame 2 of the three frames Movie_Dog00_00 .. _02.
-    std::string prefix = ctx.job.name.substr(0, ctx.job.name.size() - 2);
-    int count = 0;
-    for (auto f : cutInFrames())
-        if (f.substr(0, prefix.size()) == prefix) ++count;
-    int index = std::atoi(ctx.job.name.c_str() + ctx.job.name.size() - 2);
-    c.label(std::to_string(index + 1) + " / " + std::to_string(count), {0, b.h * 0.8, b.w, b.h * 0.05},
-            kCaptionFont + " Bold", 40, {0.9, 0.9, 0.85});
     return true;
 }
 
@@ -295,8 +269,10 @@ bool drawControl(Canvas& c, const Context& ctx, const PictureDesign& d) {
     c.ring(b.px(0.5), b.py(0.5), b.w * 0.46, kWhite, b.w * 0.04);
     if (!d.symbol.empty() && drawSymbol(c, d.symbol, b.sub(0.22, 0.22, 0.56, 0.56), kWhite)) return true;
     if (!d.motif.empty()) return ctx.motif(c, d.motif, b.sub(0.2, 0.2, 0.6, 0.6), kNeutral, d.state);
-    // Words for what has no symbol: the menu, the completion badge.
-    c.label(d.title.empty() ? ctx.job.name : d.title, b.sub(0.1, 0.3, 0.8, 0.4), kCaptionFont + " Bold", b.h * 0.2, kWhite);
+    // Words only where the interface has them (the menu, the completion badge); a control the
+    // design says nothing of gets a plain dot, never its name.
+    if (d.title.empty()) return drawSymbol(c, "dot", b.sub(0.3, 0.3, 0.4, 0.4), kWhite), true;
+    c.label(d.title, b.sub(0.1, 0.3, 0.8, 0.4), kCaptionFont + " Bold", b.h * 0.2, kWhite);
     return true;
 }
 
@@ -340,7 +316,6 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
     int room = roomOfPicture(job);
     const Palette& p = ctx.palette(room);
     bool ok = true;
-    bool big = !alpha;
 
     switch (job.group) {
         case PictureGroup::Room:
@@ -367,13 +342,6 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
         case PictureGroup::Hint: ok = drawPoster(c, ctx, d, p, d.title.empty() ? "HINT" : d.title); break;
     }
     if (!ok) return false;
-    if (big) {
-        // A room says which it is at the head of its sentence.
-        const RoomDesign* r = job.group == PictureGroup::Room || job.group == PictureGroup::RoomVariant ? design.room(room) : nullptr;
-        std::string words = r ? "Room " + std::to_string(room) + " · " + r->title + ". " + d.shows : d.shows;
-        caption(c, words, p, design.headerHeight);
-    }
-    smallPrint(c, job.name, big ? p.ink.alpha(0.75) : kNeutral.ink.alpha(0.8));
     if (drawn) *drawn = c.marks();
     png = c.png();
     return true;
