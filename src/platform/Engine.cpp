@@ -432,18 +432,38 @@ void Engine::step(double dt) {
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
 
-    // One commit for the frame: the saves of one action land together or not at all.
-    Store::Batch batch(store_);
-    runPosted();
-    runStarts();  // a behaviour starts before it hears any input
-    runInput();
-    runUpdates();
-    runInvokes();
-    routines_.update();
-    tweens_.update(time_.deltaTime, dt);
-    routines_.endOfFrame();
-    runDestroys();
-    switchScene();
+    {
+        // One commit for the frame: the saves of one action land together or not at all.
+        Store::Batch batch(store_);
+        runPosted();
+        runStarts();  // a behaviour starts before it hears any input
+        runInput();
+        runUpdates();
+        runInvokes();
+        routines_.update();
+        tweens_.update(time_.deltaTime, dt);
+        routines_.endOfFrame();
+        runDestroys();
+        switchScene();
+    }
+    watchStore();  // after the frame's commit, so a refused one is told in the same frame
+}
+
+// Once per spell: a store that cannot save says so to the player when the spell begins, not at
+// every move; a save that gets through ends it.
+void Engine::watchStore() {
+    if (!store_.savesFailing()) {
+        toldCannotSave_ = false;
+        return;
+    }
+    if (toldCannotSave_) return;
+    toldCannotSave_ = true;
+    showNotice(cannotSaveNotice(os_.systemLanguage()));
+}
+
+void Engine::showNotice(const std::string& text) {
+    notice_.show(text, time_.unscaledTime);
+    LogWarning("notice to the player: " + text);
 }
 
 // ---- drawing ----
@@ -515,6 +535,7 @@ DrawList Engine::drawList() {
     forEachBehaviour([&](Behaviour& b) {
         if (b.started_) b.OnGUI(gui);
     });
+    notice_.draw(out, time_.unscaledTime);
     return out;
 }
 

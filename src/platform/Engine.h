@@ -10,6 +10,7 @@
 #include "platform/Backend.h"
 #include "platform/Behaviour.h"
 #include "platform/Deployment.h"
+#include "platform/Notice.h"
 #include "platform/OperatingSystem.h"
 #include "platform/Render.h"
 #include "platform/Routine.h"
@@ -115,6 +116,12 @@ public:
     // Drops decoded pictures that nothing shows.
     void UnloadUnusedAssets();
 
+    // ---- notices ----
+    // A line for the player over whatever is shown, for a few seconds; it is logged too.
+    void showNotice(const std::string& text);
+    // The notice on screen now ("" when none).
+    const std::string& notice() const { return notice_.text(time_.unscaledTime); }
+
     // ---- input ----
     void queueInput(const InputEvent& e) { input_.push_back(e); }
     // The element a tap at this canvas point would reach (null: nothing); its button or slider
@@ -169,6 +176,7 @@ private:
     void runInvokes();
     void runDestroys();
     void switchScene();
+    void watchStore();
     void buildScene(const std::string& path, const std::string& name);
     void wake(Behaviour& b);
     void enableTree(GameObject& o);
@@ -212,6 +220,8 @@ private:
     bool paused_ = false;
     bool quit_ = false;
     std::string fatal_;
+    Notice notice_;
+    bool toldCannotSave_ = false;  // this spell of failing saves has been told to the player
 };
 
 template <class T> T* Engine::FindObjectOfType() const {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -71,9 +72,28 @@ bool foreignHeader(const std::string& path) {
     return in.gcount() < std::streamsize(sizeof head) || !std::equal(head, head + sizeof head, magic);
 }
 
-bool busy(int rc) {
+// Only SQLite's own verdict on the bytes makes a file damaged. A full disk, a read-only folder,
+// an I/O error, a lock held by another program or a lack of memory say nothing about the saved
+// game in it.
+bool damage(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// A path as an SQLite URI path: '?', '#' and '%' (and anything unusual) percent-encoded.
+std::string uriPath(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -88,9 +108,10 @@ struct Store::Db {
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     std::string error;
-    // The failure was a lock or memory, not the file: another program may be using a perfectly
-    // good store, so it must not be moved aside.
-    bool transient = false;
+    // The file itself is at fault (damaged, or no store of ours) rather than the disk it is on
+    // or the moment: only then is it moved aside.
+    bool damaged = false;
+    int code = SQLITE_OK;  // of the last failure
 
     ~Db() {
         for (sqlite3_stmt* s : {load, upsert, erase, eraseAll, begin, commit, rollback})
@@ -100,7 +121,8 @@ struct Store::Db {
 
     bool fail(int rc) {
         error = h ? sqlite3_errmsg(h) : sqlite3_errstr(rc);
-        transient = busy(rc);
+        damaged = damage(rc);
+        code = rc;
         return false;
     }
 
@@ -191,6 +213,26 @@ struct Store::Db {
         return ok;
     }
 
+    // Every entry of the store table (load prepared); rows this version cannot read are
+    // skipped and named in the log, and stay in the file untouched for whoever can.
+    bool loadAll(std::map<std::string, Value>& loaded, const std::string& path) {
+        for (;;) {
+            const int rc = sqlite3_step(load);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                fail(rc);
+                sqlite3_reset(load);
+                return false;
+            }
+            std::string key, why;
+            Value v;
+            if (decode(load, key, v, why)) loaded.emplace(std::move(key), std::move(v));
+            else LogWarning("store: skipping entry '" + key + "' in " + path + ": " + why);
+        }
+        sqlite3_reset(load);
+        return true;
+    }
+
     // Reads one row; false (with a reason) for a row this version cannot make sense of.
     static bool decode(sqlite3_stmt* s, std::string& key, Value& out, std::string& why) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return why = "key is not text", false;
@@ -231,32 +273,87 @@ bool Store::open(const std::string& path) {
     const fs::file_status st = fs::status(path, ec);
     const bool existed = fs::exists(st);
     std::string error;
+    bool read = false;
     if (existed && !fs::is_regular_file(st)) {
-        error = "not a regular file";  // whatever lives there is not ours to move
-    } else if (openFile(path, error)) {
+        error = "not a regular file";  // whatever lives there is not ours to move, nor to write
+        handsOff_ = true;
+    } else if (openFile(path, error, true, &read)) {
         return true;
-    } else if (existed && !db_->transient) {
+    } else if (existed && db_->damaged) {
         moveAside(error);
         bool leftovers = false;
         for (const char* side : kSidecars) leftovers = leftovers || exists(path + side);
         // A stale -wal beside a fresh file would be replayed into it, so only start fresh
         // once everything of the old store has gone.
-        if (!movedAside_.empty() && !leftovers && openFile(path, error)) return true;
+        if (!movedAside_.empty() && !leftovers && openFile(path, error, true)) return true;
+        // Moved or not, what is there now is no game of the player's to keep from harm.
+        if (movedAside_.empty()) handsOff_ = true;
+    } else if (existed) {
+        db_.reset();
+        if (read || readKept(path)) {
+            failing_ = true;
+            LogError("store: cannot write " + path + " (" + error + "); it is kept as it is and its " +
+                     std::to_string(values_.size()) +
+                     " keys are read: the game goes on in memory and every save tries the file again");
+            return false;
+        }
+        handsOff_ = true;
     }
     db_.reset();
-    LogError("store: cannot use " + path + " (" + error +
-             "); the game's values stay in memory only and will not be saved");
+    failing_ = true;
+    LogError("store: cannot " + std::string(existed ? "use " : "create ") + path + " (" + error + "); " +
+             (handsOff_ ? "it is left as it is: the game's values stay in memory only and will not be saved"
+                        : "the game's values stay in memory for now, and every save tries the file again"));
     return false;
 }
 
-bool Store::openFile(const std::string& path, std::string& error) {
+// The values of a file that stays where it is, read without writing anything beside it: in
+// SQLite's immutable mode it needs neither a -shm nor a -wal, which a full disk or a read-only
+// folder refuses. That mode would skip saves still in a -wal, so with one only an ordinary
+// read-only open will do.
+bool Store::readKept(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t logged = fs::file_size(path + "-wal", ec);
+    const bool inLog = !ec && logged > 0;
+    const std::string uri = "file:" + uriPath(path) + (inLog ? "?mode=ro" : "?immutable=1");
+    Db d;
+    std::map<std::string, Value> loaded;
+    int rc = sqlite3_open_v2(uri.c_str(), &d.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK || !d.prepare("SELECT key, type, value FROM store", &d.load) || !d.loadAll(loaded, path)) {
+        LogError("store: cannot read " + path + " either: " + (rc != SQLITE_OK ? sqlite3_errstr(rc) : d.error));
+        return false;
+    }
+    values_ = std::move(loaded);
+    return true;
+}
+
+// A store in memory takes up its file again, keeping the values it holds: the changes since
+// the last save go in with the next write.
+bool Store::reattach() {
+    std::string error;
+    if (openFile(path_, error, false)) {
+        Log("store: " + path_ + " can be written again; the changes kept in memory go into it now");
+        return true;
+    }
+    db_.reset();
+    LogError("store: nothing saved, " + path_ + " still cannot be written (" + error + "); " +
+             std::to_string(unsaved()) + " changes kept in memory for the next save");
+    return false;
+}
+
+bool Store::openFile(const std::string& path, std::string& error, bool adopt, bool* readAnyway) {
     db_ = std::make_unique<Db>();
     Db& d = *db_;
     auto failed = [&] {
         error = d.error;
         return false;
     };
-    if (foreignHeader(path)) return error = "not a database file", false;
+    auto verdict = [&](std::string why) {
+        d.damaged = true;
+        error = std::move(why);
+        return false;
+    };
+    if (foreignHeader(path)) return verdict("not a database file");
     int rc = sqlite3_open_v2(path.c_str(), &d.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return d.fail(rc), failed();
     // Until the file has proved usable, closing must not checkpoint: a damaged store is moved
@@ -265,7 +362,7 @@ bool Store::openFile(const std::string& path, std::string& error) {
 
     std::string check, entries, version;
     if (!d.scalar("PRAGMA quick_check", check)) return failed();
-    if (check != "ok") return error = "integrity check failed: " + check, false;
+    if (check != "ok") return verdict("integrity check failed: " + check);
     if (!d.scalar("SELECT count(*) FROM sqlite_master", entries)) return failed();
     if (!d.scalar("PRAGMA user_version", version)) return failed();
 
@@ -274,27 +371,23 @@ bool Store::openFile(const std::string& path, std::string& error) {
         if (!d.exec("BEGIN") || !d.exec(kCreateSql) || !d.exec(kSetFormatSql) || !d.exec("COMMIT"))
             return failed();
     } else if (std::atoi(version.c_str()) > kFormat) {
-        return error = "written by a newer version of the game (format " + version + ")", false;
+        return verdict("written by a newer version of the game (format " + version + ")");
     }
-    if (!d.prepareAll()) return error = "no usable store table: " + d.error, false;
+    if (!d.prepareAll()) {
+        // A schema without our table is a verdict on the file; anything else is the disk's.
+        if ((d.code & 0xff) == SQLITE_ERROR) d.damaged = true;
+        return error = "no usable store table: " + d.error, false;
+    }
 
     std::map<std::string, Value> loaded;
-    for (;;) {
-        rc = sqlite3_step(d.load);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            d.fail(rc);
-            sqlite3_reset(d.load);
-            return failed();
-        }
-        std::string key, why;
-        Value v;
-        if (Db::decode(d.load, key, v, why))
-            loaded.emplace(std::move(key), std::move(v));
-        else  // left in the file untouched, for whoever can read it
-            LogWarning("store: skipping entry '" + key + "' in " + path + ": " + why);
+    if (!d.loadAll(loaded, path)) return failed();
+    // SQLite opens a file it may not write read-only without a word (a read-only folder with
+    // the -shm of a killed run still there): readable, but no place for the next save.
+    if (sqlite3_db_readonly(d.h, "main") == 1) {
+        if (adopt) values_ = std::move(loaded);
+        if (adopt && readAnyway) *readAnyway = true;
+        return error = "the file or its folder is read-only", false;
     }
-    sqlite3_reset(d.load);
 
     // Only now, once the file has proved to be ours: switching a file to WAL rewrites its header.
     std::string mode;
@@ -304,6 +397,8 @@ bool Store::openFile(const std::string& path, std::string& error) {
     if (!d.exec("PRAGMA synchronous = FULL")) return failed();
     sqlite3_db_config(d.h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
+    failing_ = false;
+    if (!adopt) return true;
     values_ = std::move(loaded);
     Log("store: " + std::string(fresh ? "created " : "opened ") + path + " (" +
         std::to_string(values_.size()) + " keys)");
@@ -337,6 +432,8 @@ void Store::close() {
     values_.clear();
     dirty_.clear();
     cleared_ = false;
+    failing_ = false;
+    handsOff_ = false;
 }
 
 void Store::touch(const std::string& key) { dirty_.insert(key); }
@@ -411,20 +508,31 @@ bool Store::Save() {
         return true;
     }
     if (!db_) {
-        LogError("store: nothing saved, " +
-                 (path_.empty() ? std::string("no store file is open")
-                                : path_ + " is not open and the values live in memory only"));
-        return false;
+        if (path_.empty()) {
+            LogError("store: nothing saved, no store file is open");
+            return false;
+        }
+        if (handsOff_) {
+            LogError("store: nothing saved, " + path_ + " is left alone in this run and the values live in memory only");
+            return false;
+        }
+        if (unsaved() == 0) return true;  // nothing to write yet: the file can wait
+        if (!reattach()) return failing_ = true, false;
     }
     if (unsaved() == 0) return true;
     if (!db_->write(values_, dirty_, cleared_)) {
         LogError("store: saving " + path_ + " failed: " + db_->error + "; " +
                  std::to_string(unsaved()) + " changes kept for the next save");
+        // The next save opens the file afresh: a connection that met a read-only file stays
+        // read-only even once the folder can be written again.
+        db_.reset();
+        failing_ = true;
         return false;
     }
     dirty_.clear();
     cleared_ = false;
     if (onCommit) onCommit(*this);
+    failing_ = false;
     return true;
 }
 

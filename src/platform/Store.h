@@ -21,10 +21,12 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens or creates the store file. A damaged or unreadable file is moved aside as
-    // "<path>.damaged-<timestamp>" (never deleted), a fresh store starts, and the log says where
-    // the old one went. Returns false only when no file can be used at all; the store then
-    // works in memory and says so in the log.
+    // Opens or creates the store file. A file that SQLite finds damaged, or that is no store of
+    // ours, is moved aside as "<path>.damaged-<timestamp>" (never deleted), a fresh store starts,
+    // and the log says where the old one went. A file that cannot be written (a full disk, a
+    // read-only folder, an I/O error) is no damaged file: it stays where it is, its values are
+    // read when they can be, and the store works in memory, trying the file again at every
+    // save. Returns false in that case, and says so in the log.
     bool open(const std::string& path);
     void close();
     const std::string& path() const { return path_; }
@@ -45,7 +47,8 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Commits the changes since the last save; false (and an error in the log) if it failed.
-    // Inside a batch it only asks for the commit that ends the batch, and says true.
+    // The changes then stay for the next save, which tries the file again. Inside a batch it
+    // only asks for the commit that ends the batch, and says true.
     bool Save();
     // Saves asked for while a batch is open become one commit when the outermost batch closes.
     // The engine holds one over each frame, so whatever one tap, delayed call or tween
@@ -63,11 +66,18 @@ public:
     // Called after every commit, with the store as it now is on disk (tests watch what a kill
     // could leave behind).
     std::function<void(const Store&)> onCommit;
+    // The store file could not be written at the last attempt (or opened at all): the values
+    // since then live in memory only. Cleared by the next save that gets through.
+    bool savesFailing() const { return failing_; }
     size_t unsaved() const { return dirty_.size() + (cleared_ ? 1 : 0); }
     size_t size() const { return values_.size(); }
 
 private:
-    bool openFile(const std::string& path, std::string& error);
+    // adopt: the values read become the store's; readAnyway: they were read, though the file
+    // cannot be written.
+    bool openFile(const std::string& path, std::string& error, bool adopt, bool* readAnyway = nullptr);
+    bool readKept(const std::string& path);
+    bool reattach();
     void moveAside(const std::string& why);
     void touch(const std::string& key);
     void closeBatch();
@@ -80,6 +90,10 @@ private:
     bool cleared_ = false;
     int batches_ = 0;
     bool saveWanted_ = false;
+    bool failing_ = false;
+    // The file is kept, but could not even be read at open: writing into it from a game that
+    // never saw its values would overwrite a saved game, so this run leaves it alone.
+    bool handsOff_ = false;
 };
 
 }  // namespace pelora

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/SmallDisk.h"
 
 namespace pelora {
 namespace {
@@ -677,6 +678,145 @@ TEST_F(StoreTest, FailedSaveKeepsChangesForTheNextSave) {
     ASSERT_TRUE(s.open(path));
     EXPECT_EQ(s.GetInt("PL00_HintCt"), 2);
     EXPECT_EQ(s.GetString("big").size(), size_t(1 << 20));
+}
+
+// ---------------------------------------------------------------- a disk that takes no save
+
+// A full disk or a read-only folder says nothing about the save in it: the file stays where it
+// is, the game goes on with its values in memory, every save tries the file again, and once
+// the disk takes writes again everything is there, what was saved before and what came since.
+struct StuckDiskCase {
+    const char* name;
+    bool crashed;   // the last save is still in the write-ahead log, as a kill leaves it
+    bool readOnly;  // else full
+};
+
+TEST(StoreOnAStuckDisk, TheSaveIsKeptReadAndCompletedOnceTheDiskTakesWritesAgain) {
+    const std::vector<StuckDiskCase> cases = {
+        {"full disk", false, false},
+        {"full disk after a kill", true, false},
+        {"read-only folder", false, true},
+        {"read-only folder after a kill", true, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk;
+        if (!disk.available()) GTEST_SKIP() << disk.whyNot();
+        const std::string path = disk.file("store.sqlite");
+        LogCapture log;
+        {
+            Child child([&](int fd) {
+                Store s;
+                if (!s.open(path)) return 2;
+                s.SetInt("PL00_HintCt", 7);
+                s.SetString("PL00_item0", "Item_Knob00_00");
+                if (!s.Save()) return 3;
+                if (!c.crashed) return 0;
+                s.SetInt("PL00_Item_Knob00_00", 1);
+                if (!s.Save()) return 3;
+                report(fd, 1);
+                hang();
+            });
+            ASSERT_TRUE(child.started());
+            uint32_t ready = 0;
+            if (c.crashed) {
+                ASSERT_TRUE(child.next(ready));
+                child.killAndWait();
+                ASSERT_GT(walSize(path), 0u) << "the kill leaves the last save in the log";
+            } else {
+                ASSERT_FALSE(child.next(ready));
+            }
+        }
+        const std::string before = readFile(path);
+        if (c.readOnly) disk.setReadOnly(true);
+        else disk.fill();
+
+        Store s;
+        // With the -shm of a killed run still there, SQLite can open a full disk's store for
+        // writing; the first save then finds out.
+        if (!s.open(path)) {
+            EXPECT_TRUE(s.savesFailing());
+            EXPECT_TRUE(log.contains(LogLevel::Error, "cannot write " + path));
+        } else {
+            EXPECT_TRUE(c.crashed && !c.readOnly);
+        }
+        EXPECT_EQ(s.movedAside(), "");
+        EXPECT_TRUE(damagedFilesIn(disk.path()).empty());
+        EXPECT_TRUE(readFile(path) == before) << "the file is kept as it was";
+        EXPECT_EQ(s.GetInt("PL00_HintCt"), 7) << "the saved game is read";
+        EXPECT_EQ(s.GetString("PL00_item0"), "Item_Knob00_00");
+        EXPECT_EQ(s.GetInt("PL00_Item_Knob00_00"), c.crashed ? 1 : 0);
+
+        s.SetInt("PL00_HintCt", 8);
+        s.DeleteKey("PL00_item0");
+        EXPECT_FALSE(s.Save());
+        EXPECT_TRUE(s.savesFailing());
+        EXPECT_EQ(s.unsaved(), 2u) << "the changes wait for the next save";
+        // Closing after the failure checkpoints a killed run's log, which may free a little.
+        if (!c.readOnly) disk.fill();
+        EXPECT_FALSE(s.Save()) << "tried again, and again refused";
+        EXPECT_TRUE(log.contains(LogLevel::Error, "still cannot be written"));
+
+        if (c.readOnly) disk.setReadOnly(false);
+        else disk.free();
+        s.SetInt("PL00_Item_Pen00_00", 1);
+        ASSERT_TRUE(s.Save()) << "the next save after the disk came back";
+        EXPECT_FALSE(s.savesFailing());
+        s.close();
+
+        Store again;
+        ASSERT_TRUE(again.open(path));
+        EXPECT_EQ(again.GetInt("PL00_HintCt"), 8);
+        EXPECT_FALSE(again.HasKey("PL00_item0"));
+        EXPECT_EQ(again.GetInt("PL00_Item_Knob00_00"), c.crashed ? 1 : 0);
+        EXPECT_EQ(again.GetInt("PL00_Item_Pen00_00"), 1);
+        EXPECT_TRUE(damagedFilesIn(disk.path()).empty());
+    }
+}
+
+TEST(StoreOnAStuckDisk, ADiskThatFillsDuringPlayKeepsTheChangesUntilItTakesThemAgain) {
+    test::SmallDisk disk;
+    if (!disk.available()) GTEST_SKIP() << disk.whyNot();
+    const std::string path = disk.file("store.sqlite");
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    s.SetInt("PL00_HintCt", 1);
+    ASSERT_TRUE(s.Save());
+    EXPECT_FALSE(s.savesFailing());
+    for (int step = 2; step <= 4; ++step) {
+        disk.fill();  // again: closing after a failure checkpoints the log, which frees a little
+        s.SetInt("PL00_HintCt", step);
+        s.SetString("PL00_item" + std::to_string(step), std::string(2000, 'x'));
+        EXPECT_FALSE(s.Save());
+        EXPECT_TRUE(s.savesFailing());
+    }
+    disk.free();
+    ASSERT_TRUE(s.Save());
+    EXPECT_FALSE(s.savesFailing());
+    s.close();
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.GetInt("PL00_HintCt"), 4);
+    EXPECT_EQ(s.GetString("PL00_item3").size(), 2000u);
+}
+
+TEST(StoreOnAStuckDisk, WithNoSaveYetAReadOnlyFolderIsTriedAgainAtEverySave) {
+    test::SmallDisk disk;
+    if (!disk.available()) GTEST_SKIP() << disk.whyNot();
+    const std::string path = disk.file("store.sqlite");
+    disk.setReadOnly(true);
+    Store s;
+    LogCapture log;
+    EXPECT_FALSE(s.open(path));
+    EXPECT_TRUE(s.savesFailing());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot create " + path));
+    s.SetInt("PL00_HintCt", 3);
+    EXPECT_FALSE(s.Save());
+    disk.setReadOnly(false);
+    ASSERT_TRUE(s.Save());
+    EXPECT_FALSE(s.savesFailing());
+    s.close();
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.GetInt("PL00_HintCt"), 3);
 }
 
 }  // namespace
