@@ -20,9 +20,19 @@ constexpr double kFrame = 1.0 / 24;
 
 struct Watched {
     std::vector<double> frameTimes;  // when each frame of the cut-in first showed, from the first
+    std::vector<std::string> misplaced;  // frames that did not cover the canvas when they showed
     double end = -1;                 // when the panel went
     std::vector<std::string> sounds;
 };
+
+// Where a frame lies on the canvas: a film strip shifted aside shows half a picture.
+bool coversCanvas(const GameObject& o) {
+    Rect r = o.rect().rect();
+    Affine m = o.rect().worldMatrix();
+    Vec2 lo = m.apply({r.x, r.y}), hi = m.apply({r.x + r.w, r.y + r.h});
+    auto near = [](float a, float b) { return std::fabs(a - b) < 0.5f; };
+    return near(lo.x, 0) && near(lo.y, 0) && near(hi.x, kCanvasWidth) && near(hi.y, kCanvasHeight);
+}
 
 // Starts the cut-in and watches it frame by frame until its panel goes (or 15 s pass).
 Watched watch(Play& play, const std::string& first) {
@@ -40,6 +50,7 @@ Watched watch(Play& play, const std::string& first) {
             if (r.frameTimes[k] < 0 && play.shown(frames[k])) {
                 if (t0 < 0) t0 = now;
                 r.frameTimes[k] = now - t0;
+                if (!coversCanvas(play.world().get(frames[k]))) r.misplaced.push_back(frames[k]);
             }
         if (t0 >= 0 && !play.shown("Movie_Panel")) {
             r.end = now - t0;
@@ -89,6 +100,7 @@ TEST(CutIn, EveryCutInShowsItsFramesInTurnWithItsSoundsAndEnds) {
         // Each step waits for the frame before it to show, a frame after it was asked for.
         for (size_t k = 0; k < c.frames.size(); ++k) EXPECT_NEAR(r.frameTimes[k], c.frames[k], 0.2) << "frame " << k;
         EXPECT_NEAR(r.end, c.end, 0.25);
+        EXPECT_TRUE(r.misplaced.empty()) << "drawn beside the canvas: " << testing::PrintToString(r.misplaced);
         EXPECT_EQ(r.sounds, c.sounds);
         for (auto f : cutInFrames()) EXPECT_FALSE(play.shown(std::string(f))) << f;
         EXPECT_FALSE(play.g().crankObjects[0]->activeSelf());

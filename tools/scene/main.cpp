@@ -259,7 +259,8 @@ private:
     }
 
     Json moviePanel() {
-        Json m = {{"name", "Movie_Panel"}, {"rect", {{"anchor", "stretch"}}}, {"image", {{"color", "#000000"}}}, {"children", Json::array()}};
+        // The frames are brought in like views, at x 0: the panel's pivot sits on its left edge too.
+        Json m = {{"name", "Movie_Panel"}, {"rect", fullRect()}, {"image", {{"color", "#000000"}}}, {"children", Json::array()}};
         for (auto frame : cutInFrames())
             m["children"].push_back({{"name", std::string(frame)}, {"rect", fullRect()}, {"image", {{"color", "#ffffff"}}}, {"group", hiddenGroup()}});
         for (auto crank : cutInCranks())
