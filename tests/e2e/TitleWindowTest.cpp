@@ -62,7 +62,7 @@ TEST(TitleWindow, TheIntroSharpensTheCoffeeHouseOnScreenAndShowsTheButtons) {
     long long before = detail(blurred, 300, 330), after = detail(sharp, 300, 330);
     EXPECT_GT(after, 2 * before) << "blurred " << before << ", sharp " << after;
     // The green new-game button in the middle of the lower half.
-    size_t i = (size_t(667 / 2 + 100) * 375 + 375 / 2) * 4;
+    size_t i = (size_t(667 / 2 + 33) * 375 + 375 / 2) * 4;
     EXPECT_GT(sharp.px[i + 1], sharp.px[i]) << "green";
     std::error_code ec;
     std::filesystem::copy_file(dir.file("title.png"), std::filesystem::path(PELORA_BINARY).parent_path() / "title-window.png",

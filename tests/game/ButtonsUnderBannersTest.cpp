@@ -1,0 +1,305 @@
+// Every screen of the game that has buttons, on a phone with both banners up: the title back
+// from the game and its panels, the game scene's rooms and views, the in-game menu and its
+// panels, the hint panel with its detail and enlarged picture, the camera album and its notices,
+// and the credits. Each button the player needs must take a tap at its centre (the engine's own
+// tap check), and no shown button may lie under a banner or off the canvas. The same screens
+// close with Escape wherever a close button closes them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/StartAssetBundleManager.h"
+#include "game/PL00_GameObject.h"
+#include "hints/PL00_HintImageManger.h"
+#include "platform/ads/AdSimulation.h"
+#include "platform/ads/MobileAdsBanner.h"
+#include "support/GamePack.h"
+#include "support/Process.h"
+
+namespace pelora {
+namespace {
+
+using mobileads::AdPosition;
+using mobileads::AdSize;
+using mobileads::BannerView;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+ads::AdSettings filling() {
+    ads::AdSettings s;
+    std::string error;
+    ads::AdSettings::forMode("fill", false, s, error);
+    s.showSeconds = 1;
+    return s;
+}
+
+// The game on a phone whose ad networks fill: the pack loaded, and a banner strip at the top
+// and one at the bottom of the screen, whatever the scene itself asks for (a scene that takes
+// its top banner away gets it back from the next resume, so the layout must bear both).
+class Phone {
+public:
+    explicit Phone(Platform p) : w(p), sim(w.engine, filling()) {}
+
+    // A game under way at its first hint, whose first step was watched and whose album notice
+    // was read; `keys` are stored over that before the scene starts.
+    void game(const std::vector<std::pair<std::string, int>>& keys = {}) {
+        for (auto& [k, v] : std::vector<std::pair<std::string, int>>{
+                 {"npa", 0}, {"StartInit", 1}, {"StartInitATT", 1}, {"CachDel00", 1}, {"PL00_start", 1},
+                 {"PL00_HintCt", 1}, {PL00_HintImageManger::watchedKey("PL00_Hints00.csv", 1), 1}, {"PL00_isCameraOK", 1}})
+            w.store.SetInt(k, v);
+        for (auto& [k, v] : keys) w.store.SetInt(k, v);
+        w.store.Save();
+        w.loadContent();
+        // The hint tables as the content design has them, in the store the pack was loaded into.
+        for (const char* table : {"PL00_Hints00", "PL00_Hints01", "PL00_Hints02", "PL00_SkipHints00"})
+            StartAssetBundleManager::Instance()->csvFileList[lower(table) + ".csv"] =
+                test::readText(std::string(PELORA_SOURCE_DIR) + "/data/content/hints/" + table + ".csv");
+        w.startGame();
+        w.advance(2.5);
+        raiseBanners();
+    }
+    // Back to the title from that game, the way the menu's title button goes; the tracking
+    // question an iPhone asks at every title is answered unless `asking`.
+    void title(bool asking = false) {
+        game();
+        w.engine.LoadScene("PL00_TitleScene");
+        w.advance(3.5);
+        if (!asking && w.shown("PopupCanvas")) tap("hogehoge");
+        raiseBanners();
+    }
+    void credits() {
+        w.loadContent();
+        w.engine.startScene("PL00_CreditScene");
+        w.advance(7.5);
+        raiseBanners();
+    }
+    void raiseBanners() {
+        for (auto* b : {&top, &bottom}) {
+            if (*b && (*b)->shown()) continue;
+            AdSize size = AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
+            *b = BannerView::Create("test-banner", size, b == &top ? AdPosition::Top : AdPosition::Bottom);
+            (*b)->LoadAd({});
+        }
+        for (int i = 0; i < 240 && !(top->shown() && bottom->shown()); ++i) w.step();
+        ASSERT_TRUE(top->shown() && bottom->shown()) << "the banners did not come";
+    }
+    bool tap(const std::string& name) {
+        bool ok = w.tap(name);
+        w.advance(0.7);
+        return ok;
+    }
+    void call(const std::string& object, const std::string& op) {
+        ASSERT_TRUE(w.get(object).behaviours().front()->call(op)) << object << "." << op;
+        w.advance(0.7);
+    }
+    void show(const std::string& object) {
+        GameObject* o = nullptr;
+        for (auto* s : {w.engine.activeScene(), &w.engine.persistentScene()})
+            if (!o && !s->all(object).empty()) o = s->all(object).front();
+        ASSERT_NE(o, nullptr) << object;
+        o->SetActive(true);
+        w.step();
+    }
+    // The banner strips a tap at p would land on, if any.
+    bool onBanner(Vec2 p) const {
+        for (GameObject* hit = w.engine.raycast(p); hit; hit = hit->parent())
+            for (GameObject* strip : sim.shownBanners())
+                if (hit == strip) return true;
+        return false;
+    }
+
+    test::GameWorld w;
+    ads::AdSimulation sim;
+    std::shared_ptr<BannerView> top, bottom;
+};
+
+bool onCanvas(Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= kCanvasWidth && p.y <= kCanvasHeight; }
+
+// Why a button of the screen cannot be tapped at its centre ("" when it can).
+std::string refusal(Phone& phone, const GameObject& o) {
+    Vec2 c;
+    std::string why = phone.w.engine.tapRefusal(o, c);
+    if (why.empty() && !onCanvas(c)) why = "lies off the canvas";
+    return why;
+}
+
+// The shown buttons and sliders under root that a banner covers or the canvas leaves out.
+std::vector<std::string> underBanners(Phone& phone, GameObject& root) {
+    std::vector<std::string> out;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeSelf()) return;
+        if ((o.button() || o.slider()) && o.visible()) {
+            Vec2 c = o.rect().worldMatrix().apply(o.rect().rect().center());
+            if (!onCanvas(c)) out.push_back(o.name() + " (off the canvas)");
+            else if (phone.onBanner(c)) out.push_back(o.name() + " (under a banner)");
+        }
+        for (auto& child : o.children()) walk(*child);
+    };
+    walk(root);
+    return out;
+}
+
+enum class Start { Title, TitleAsking, Game, GameFirstAlbum, Credits };
+
+struct Screen {
+    const char* what;
+    Start start;
+    std::function<void(Phone&)> open;  // from the start of the scene; may assert
+    const char* root;                   // what the screen shows (and Escape closes, if `closes`)
+    std::vector<const char*> buttons;   // the ones the player needs
+    bool closes;                        // a close button closes it, and Escape must too
+};
+
+void openHintDetail(Phone& p) {
+    p.w.store.SetInt("PL00_HintCt", 1);
+    EXPECT_TRUE(p.tap("MenuBtn"));
+    EXPECT_TRUE(p.tap("Hint00BtnObj"));
+    // The first step of every hint is free: it opens the detail at once.
+    EXPECT_TRUE(p.tap("HintButton_0"));
+}
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> list = {
+        {"the title back from the game", Start::Title, [](Phone&) {}, "BtnPanel",
+         {"startbtn", "loadbtn", "openVolCanvas", "goOtherApp", "LINEBtn", "ShowMenu", "OnUserClickPrivacyPolicy"}, false},
+        {"the tracking question of an iPhone's title", Start::TitleAsking, [](Phone&) {}, "PopupCanvas", {"hogehoge"}, false},
+        {"the title's volume panel", Start::Title, [](Phone& p) { EXPECT_TRUE(p.tap("openVolCanvas")); }, "volumeCanvas",
+         {"SESlider", "BGMSlider", "closeVolCanvas"}, true},
+        {"the title's new game question", Start::Title, [](Phone& p) { EXPECT_TRUE(p.tap("startbtn")); }, "ConfirmCanvas",
+         {"cofirmStartBtn", "NoBtn"}, true},
+        {"the title's ad menu", Start::Title, [](Phone& p) { EXPECT_TRUE(p.tap("ShowMenu")); }, "AdsMenu",
+         {"OnUserClickAdsSettings", "HideMenu"}, true},
+        {"room 0", Start::Game, [](Phone&) {}, "Canvas",
+         {"turnLBtn", "turnRBtn", "MenuBtn", "CameraMenuBtn", "Btn_R00_R00Wall00_00", "Btn_R00_R00Wall01_00"}, false},
+        {"a wall view", Start::Game, [](Phone& p) { EXPECT_TRUE(p.tap("Btn_R00_R00Wall00_00")); }, "R00_R00Wall00_00",
+         {"zoomDBtn", "Btn_R00_Plant00_01", "Btn_R00_Sign00_01"}, true},
+        {"a close-up", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("Btn_R00_R00Wall00_00"));
+             EXPECT_TRUE(p.tap("Btn_R00_Sign00_01"));
+         },
+         "R00_Sign00_01", {"zoomDBtn"}, true},
+        {"the menu", Start::Game, [](Phone& p) { EXPECT_TRUE(p.tap("MenuBtn")); }, "MenuCanvas",
+         {"Hint00BtnObj", "Hint02BtnObj", "openVolCanvas", "shareBtn", "goReviewBtn", "LINEBtn", "goTitleBtn", "menuClose"}, true},
+        {"the menu's volume panel", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("MenuBtn"));
+             EXPECT_TRUE(p.tap("openVolCanvas"));
+         },
+         "volumeCanvas", {"SeSlider", "BgmSlider", "closeVolCanvas"}, true},
+        {"the menu's hint question", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("MenuBtn"));
+             EXPECT_TRUE(p.tap("Hint02BtnObj"));
+         },
+         "HintConfirm", {"HintYesBtn", "Hint01Btn", "AnswerBtn", "HintNoBtn"}, true},
+        {"the coin hint", Start::Game,
+         [](Phone& p) {
+             p.w.store.SetInt("OneCoin", 5);
+             EXPECT_TRUE(p.tap("MenuBtn"));
+             EXPECT_TRUE(p.tap("Hint02BtnObj"));
+             EXPECT_TRUE(p.tap("HintYesBtn"));
+         },
+         "CoinConfirmPanel", {"Color_CoinCloseButton"}, true},
+        {"the coin answer", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("MenuBtn"));
+             EXPECT_TRUE(p.tap("Hint02BtnObj"));
+             EXPECT_TRUE(p.tap("AnswerBtn"));
+         },
+         "AnserCoinConfirmPanel", {"AnserColor_CoinCloseButton"}, true},
+        {"the coin second hint", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("MenuBtn"));
+             EXPECT_TRUE(p.tap("Hint02BtnObj"));
+             EXPECT_TRUE(p.tap("Hint01Btn"));
+         },
+         "Hint01CoinConfirmPanel", {"Hint01Color_CoinCloseButton"}, true},
+        {"the hint text", Start::Game, [](Phone& p) { p.show("hintCanvas"); }, "hintCanvas", {"hintCloseBtn"}, true},
+        {"the hint object panel", Start::Game, [](Phone& p) { p.show("HintObjectPanel"); }, "HintObjectPanel",
+         {"CloseHintObjectPanel"}, true},
+        {"the menu's no-connection notice", Start::Game, [](Phone& p) { p.show("InternetNG"); }, "InternetNG", {"ngCloseBtn"}, true},
+        {"the hint panel", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("MenuBtn"));
+             EXPECT_TRUE(p.tap("Hint00BtnObj"));
+         },
+         "HintFrame", {"HintButton_0", "CloseHintImagePanel"}, true},
+        {"the hint detail", Start::Game, openHintDetail, "HintImageCSVBackPanel", {"CSVButton_0", "CloseBtn"}, true},
+        {"the enlarged hint picture", Start::Game,
+         [](Phone& p) {
+             openHintDetail(p);
+             EXPECT_TRUE(p.tap("CSVButton_0"));
+         },
+         "animatedPanel", {"animatedCloseButton"}, true},
+        {"the hint panel's no-connection notice", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("MenuBtn"));
+             EXPECT_TRUE(p.tap("Hint00BtnObj"));
+             p.show("HintImageInterneNG");
+         },
+         "HintImageInterneNG", {"Color_NGCloseBtn"}, true},
+        {"the album", Start::Game, [](Phone& p) { EXPECT_TRUE(p.tap("CameraMenuBtn")); }, "CameraMenuCanvas", {"Color_AdHint_Btn_0", "CameraMenuClose"}, true},
+        {"the album's first notice", Start::GameFirstAlbum, [](Phone& p) { EXPECT_TRUE(p.tap("CameraMenuBtn")); }, "CameraRewardPanel",
+         {"pushCloseRewardPanelBtn"}, true},
+        {"the album's no-connection notice", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("CameraMenuBtn"));
+             p.show("CameraInternetNG");
+         },
+         "CameraInternetNG", {"CameraNgCloseBtn"}, true},
+        {"the credits", Start::Credits, [](Phone&) {}, "BackPanel00",
+         {"goBonusBtn", "OnPushShare", "pushTitleBackBtn", "goOtherApp", "goLineBtn"}, false},
+    };
+    return list;
+}
+
+void startAt(Phone& p, Start s) {
+    switch (s) {
+        case Start::Title: p.title(); break;
+        case Start::TitleAsking: p.title(true); break;
+        case Start::Game: p.game(); break;
+        case Start::GameFirstAlbum: p.game({{"PL00_isCameraOK", 0}}); break;
+        case Start::Credits: p.credits(); break;
+    }
+}
+
+const Platform kPhones[] = {Platform::Android, Platform::IPhonePlayer};
+
+TEST(ButtonsUnderBanners, EveryButtonThePlayerNeedsTakesATapWithBothBannersUp) {
+    for (Platform platform : kPhones)
+        for (const Screen& s : screens()) {
+            SCOPED_TRACE(std::string(platformName(platform)) + ": " + s.what);
+            if (s.start == Start::TitleAsking && platform != Platform::IPhonePlayer) continue;
+            Phone p(platform);
+            startAt(p, s.start);
+            s.open(p);
+            p.raiseBanners();
+            GameObject* root = p.w.engine.Find(s.root);
+            if (!root || !root->visible()) {
+                ADD_FAILURE() << s.root << " is not shown";
+                continue;
+            }
+            for (const char* name : s.buttons) {
+                GameObject* b = p.w.engine.Find(name);
+                if (!b) {
+                    ADD_FAILURE() << name << " is not there";
+                    continue;
+                }
+                std::string why = refusal(p, *b);
+                EXPECT_EQ(why, "") << name << " " << why;
+            }
+            auto covered = underBanners(p, *root);
+            EXPECT_TRUE(covered.empty()) << testing::PrintToString(covered);
+        }
+}
+
+}  // namespace
+}  // namespace pelora
