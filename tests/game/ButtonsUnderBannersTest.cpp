@@ -14,6 +14,7 @@
 
 #include "content/StartAssetBundleManager.h"
 #include "game/PL00_GameObject.h"
+#include "hints/CameraAlbum.h"
 #include "hints/PL00_HintImageManger.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/MobileAdsBanner.h"
@@ -146,7 +147,7 @@ std::vector<std::string> underBanners(Phone& phone, GameObject& root) {
     return out;
 }
 
-enum class Start { Title, TitleAsking, Game, GameFirstAlbum, Credits };
+enum class Start { Title, TitleAsking, Game, GameFirstAlbum, GameWithPhotos, Credits };
 
 struct Screen {
     const char* what;
@@ -155,6 +156,7 @@ struct Screen {
     const char* root;                   // what the screen shows (and Escape closes, if `closes`)
     std::vector<const char*> buttons;   // the ones the player needs
     bool closes;                        // a close button closes it, and Escape must too
+    const char* below = "";             // what is shown again when it closes
 };
 
 void openHintDetail(Phone& p) {
@@ -185,7 +187,7 @@ const std::vector<Screen>& screens() {
              EXPECT_TRUE(p.tap("Btn_R00_R00Wall00_00"));
              EXPECT_TRUE(p.tap("Btn_R00_Sign00_01"));
          },
-         "R00_Sign00_01", {"zoomDBtn"}, true},
+         "R00_Sign00_01", {"zoomDBtn"}, true, "R00_R00Wall00_00"},
         {"the menu", Start::Game, [](Phone& p) { EXPECT_TRUE(p.tap("MenuBtn")); }, "MenuCanvas",
          {"Hint00BtnObj", "Hint02BtnObj", "openVolCanvas", "shareBtn", "goReviewBtn", "LINEBtn", "goTitleBtn", "menuClose"}, true},
         {"the menu's volume panel", Start::Game,
@@ -193,7 +195,7 @@ const std::vector<Screen>& screens() {
              EXPECT_TRUE(p.tap("MenuBtn"));
              EXPECT_TRUE(p.tap("openVolCanvas"));
          },
-         "volumeCanvas", {"SeSlider", "BgmSlider", "closeVolCanvas"}, true},
+         "volumeCanvas", {"SeSlider", "BgmSlider", "closeVolCanvas"}, true, "MenuPanel"},
         {"the menu's hint question", Start::Game,
          [](Phone& p) {
              EXPECT_TRUE(p.tap("MenuBtn"));
@@ -232,29 +234,38 @@ const std::vector<Screen>& screens() {
              EXPECT_TRUE(p.tap("Hint00BtnObj"));
          },
          "HintFrame", {"HintButton_0", "CloseHintImagePanel"}, true},
-        {"the hint detail", Start::Game, openHintDetail, "HintImageCSVBackPanel", {"CSVButton_0", "CloseBtn"}, true},
+        {"the hint detail", Start::Game, openHintDetail, "HintImageCSVBackPanel", {"CSVButton_0", "CloseBtn"}, true, "HintFrame"},
         {"the enlarged hint picture", Start::Game,
          [](Phone& p) {
              openHintDetail(p);
              EXPECT_TRUE(p.tap("CSVButton_0"));
          },
-         "animatedPanel", {"animatedCloseButton"}, true},
+         "animatedPanel", {"animatedCloseButton"}, true, "HintImageCSVBackPanel"},
         {"the hint panel's no-connection notice", Start::Game,
          [](Phone& p) {
              EXPECT_TRUE(p.tap("MenuBtn"));
              EXPECT_TRUE(p.tap("Hint00BtnObj"));
              p.show("HintImageInterneNG");
          },
-         "HintImageInterneNG", {"Color_NGCloseBtn"}, true},
+         "HintImageInterneNG", {"Color_NGCloseBtn"}, true, "HintFrame"},
         {"the album", Start::Game, [](Phone& p) { EXPECT_TRUE(p.tap("CameraMenuBtn")); }, "CameraMenuCanvas", {"Color_AdHint_Btn_0", "CameraMenuClose"}, true},
+        {"the album with photos", Start::GameWithPhotos, [](Phone& p) { EXPECT_TRUE(p.tap("CameraMenuBtn")); },
+         "CameraMenuCanvas", {"CameraListButton_0", "CameraListButton_1", "CameraMenuClose"}, true},
+        {"an enlarged photo", Start::GameWithPhotos,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("CameraMenuBtn"));
+             EXPECT_TRUE(p.tap("CameraListButton_0"));
+             EXPECT_TRUE(p.tap("CameraListButton_0"));
+         },
+         "VisibleCamera", {"VisibleCamera"}, true, "CameraMenuClose"},
         {"the album's first notice", Start::GameFirstAlbum, [](Phone& p) { EXPECT_TRUE(p.tap("CameraMenuBtn")); }, "CameraRewardPanel",
-         {"pushCloseRewardPanelBtn"}, true},
+         {"pushCloseRewardPanelBtn"}, true, "CameraMenuClose"},
         {"the album's no-connection notice", Start::Game,
          [](Phone& p) {
              EXPECT_TRUE(p.tap("CameraMenuBtn"));
              p.show("CameraInternetNG");
          },
-         "CameraInternetNG", {"CameraNgCloseBtn"}, true},
+         "CameraInternetNG", {"CameraNgCloseBtn"}, true, "CameraMenuClose"},
         {"the credits", Start::Credits, [](Phone&) {}, "BackPanel00",
          {"goBonusBtn", "OnPushShare", "pushTitleBackBtn", "goOtherApp", "goLineBtn"}, false},
     };
@@ -267,6 +278,15 @@ void startAt(Phone& p, Start s) {
         case Start::TitleAsking: p.title(true); break;
         case Start::Game: p.game(); break;
         case Start::GameFirstAlbum: p.game({{"PL00_isCameraOK", 0}}); break;
+        case Start::GameWithPhotos: {
+            // The first row unlocked, with two photos in it.
+            auto entries = camera::albumEntries("");
+            entries[0] = "R00_Box00_01";
+            entries[1] = "R00_Box00_02";
+            p.w.store.SetString("PL00_CameraSpriteStr", camera::joinList(entries));
+            p.game({{"PL00_isCameraList", 1}, {"PL00_RowCt", 0}, {"PL00_intCameraList", 10}});
+            break;
+        }
         case Start::Credits: p.credits(); break;
     }
 }
@@ -299,6 +319,30 @@ TEST(ButtonsUnderBanners, EveryButtonThePlayerNeedsTakesATapWithBothBannersUp) {
             auto covered = underBanners(p, *root);
             EXPECT_TRUE(covered.empty()) << testing::PrintToString(covered);
         }
+}
+
+// Escape is the back button: it presses the topmost shown close button a tap could reach, so
+// it closes the screen on top and only that one, and leaves the scene where it is.
+TEST(ButtonsUnderBanners, EscapeClosesWhatTheCloseButtonCloses) {
+    for (const Screen& s : screens()) {
+        if (!s.closes) continue;
+        SCOPED_TRACE(s.what);
+        Phone p(Platform::Android);
+        startAt(p, s.start);
+        s.open(p);
+        p.raiseBanners();
+        GameObject* root = p.w.engine.Find(s.root);
+        if (!root || !root->visible()) {
+            ADD_FAILURE() << s.root << " is not shown";
+            continue;
+        }
+        std::string scene = p.w.engine.activeScene()->name();
+        p.w.engine.queueInput({InputEvent::Kind::Escape, {}});
+        p.w.advance(1);
+        EXPECT_FALSE(root->visible()) << s.root << " is still shown";
+        EXPECT_EQ(p.w.engine.activeScene()->name(), scene);
+        if (*s.below) EXPECT_TRUE(p.w.shown(s.below)) << s.below << " closed with it";
+    }
 }
 
 }  // namespace
