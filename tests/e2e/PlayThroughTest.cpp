@@ -17,53 +17,20 @@
 #include <regex>
 #include <sstream>
 
+#include "e2e/PlayScript.h"
 #include "puzzles/Catalogue.h"
-#include "support/GamePack.h"
-#include "support/Process.h"
 
 namespace pelora {
 namespace {
 
-const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
+using test::lastLines;
+using test::play;
+using test::PlayScript;
+using test::readPlayScript;
+using test::stepsFrom;
+using test::throughTheOpenDoor;
 
-// play_through.txt in pieces: what comes before step 1, the 34 steps, and what follows the
-// last one (the credits, the bonus stage, the bonus ending).
-struct PlayScript {
-    std::string head;
-    std::vector<std::string> steps;
-    std::string tail;
-};
-
-// A step begins with its mark "# step N: ..."; the tail begins with "# the credits".
-PlayScript readPlayScript() {
-    PlayScript p;
-    std::istringstream in(test::readText(kScripts + "play_through.txt"));
-    const std::regex mark(R"(^# step (\d+):)");
-    std::string* into = &p.head;
-    bool inTail = false;
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (!inTail && std::regex_search(line, m, mark)) {
-            if (std::stoi(m[1]) != int(p.steps.size()) + 1)
-                throw std::runtime_error("play_through.txt: step marks out of order at '" + line + "'");
-            p.steps.emplace_back();
-            into = &p.steps.back();
-        } else if (line.rfind("# the credits", 0) == 0) {
-            inTail = true;
-            into = &p.tail;
-        }
-        *into += line + "\n";
-    }
-    if (p.steps.size() != size_t(kPlayStepCount)) throw std::runtime_error("play_through.txt: not 34 steps");
-    if (p.tail.empty()) throw std::runtime_error("play_through.txt: no '# the credits' after the last step");
-    return p;
-}
-
-std::string stepsFrom(const PlayScript& p, int first, int last) {
-    std::string s;
-    for (int n = first; n <= last; ++n) s += p.steps[n - 1];
-    return s;
-}
+const std::string kScripts = test::scriptsDir();
 
 // What the store must hold after step n, as the catalogue has it, and must not yet hold of
 // the step after.
@@ -75,31 +42,6 @@ std::string storedAfter(int n) {
     if (const PlayStep* next = playStep(n + 1))
         for (auto key : next->keys) s += "expect nokey " + std::string(key) + "\n";
     return s;
-}
-
-// The main game after the exit key: its keyhole, with the key turned in it before the kill,
-// leads to the credits again.
-std::string throughTheOpenDoor() {
-    return "# the front door, unlocked before the kill\n"
-           "expect nokey PL00_BonusGame\n"
-           "tap Btn_R00_R00Wall00_00\nwait 0.1\ntap Btn_R00_Door00_01\nwait 0.1\ntap Btn_R00_Door00_02\nwait 0.1\n"
-           "expect shown R00_Door00_02\n"
-           "tap Btn_R00_Door00_03\nwait 0.1\n"
-           "expect shown R00_Door00_03\n"
-           "wait 3\n"
-           "expect scene PL00_CreditScene\n"
-           "expect shown NomalEndObj\n";
-}
-
-// Each game gets its own bundle cache inside its data folder from runPelora: the title clears
-// the cache on a first start and on every continue.
-test::ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor") {
-    return test::runPelora({"--headless", "--platform", platform, "--lang", "en", "--data-dir", dataDir,
-                            "--content-url", "file://" + test::gamePack() + "/", "--script", scriptFile});
-}
-
-std::string lastLines(const std::string& err, size_t chars = 2500) {
-    return err.substr(err.size() > chars ? err.size() - chars : 0);
 }
 
 // The script and its catalogue agree: each step checks every key the catalogue says it writes,
