@@ -96,10 +96,7 @@ public:
         w.advance(0.7);
         return ok;
     }
-    void call(const std::string& object, const std::string& op) {
-        ASSERT_TRUE(w.get(object).behaviours().front()->call(op)) << object << "." << op;
-        w.advance(0.7);
-    }
+    // Shows a notice the way the game does when its moment comes (no connection, a granted hint).
     void show(const std::string& object) {
         GameObject* o = nullptr;
         for (auto* s : {w.engine.activeScene(), &w.engine.persistentScene()})
