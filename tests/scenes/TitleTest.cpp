@@ -317,7 +317,18 @@ TEST(Title, DeletePrefasDeletesTheSavedGameAndKeepsTheSettings) {
     w.store.Save();
     toButtons(w);
     ASSERT_TRUE(w.tap("startbtn"));
+    // The reset is one commit: a kill during it leaves the old game or the new one, never half of
+    // each (old hint flags beside a deleted game, or a deleted game not yet marked as one).
+    int commits = 0;
+    w.store.onCommit = [&](const Store& s) {
+        ++commits;
+        EXPECT_FALSE(s.HasKey("PL00_HintCt"));
+        EXPECT_FALSE(s.HasKey(hintKeys.back()));
+        EXPECT_EQ(s.GetInt("PL00_saveDestroy"), 1);
+    };
     ASSERT_TRUE(w.tap("cofirmStartBtn"));
+    w.store.onCommit = nullptr;
+    EXPECT_EQ(commits, 1);
     EXPECT_TRUE(w.log.contains("delete"));
     for (auto& k : keys) {
         if (k == "PL00_saveDestroy") continue;  // written again just after
