@@ -37,14 +37,15 @@ TEST(LoadingHttpTest, OverHttpTheLoadingSceneFetchesThePackAndOpensTheGame) {
     EXPECT_EQ(r.err.find("error:"), std::string::npos) << tail(r.err);
 }
 
-// A slow server (nginx sends 1.5 MB a second) keeps the bar in the middle for a while: the
-// screenshot there shows the bar partly filled, and the game still opens at the end.
+// A slow server (nginx sends 2.5 MB a second, a pack of up to 20 MB then takes eight seconds)
+// keeps the bar in the middle for a while: the screenshot there shows the bar partly filled, and
+// the game still opens at the end.
 TEST(LoadingHttpTest, InAWindowTheBarShowsTheDownloadUnderWay) {
     if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
     test::VirtualDisplay x;
     ASSERT_TRUE(x.ready());
     test::NginxServer::Options slow;
-    slow.locations = "limit_rate 1500k;";
+    slow.locations = "limit_rate 2500k;";
     test::NginxServer server(test::gamePack(), slow);
     test::TempDir dir;
     const std::string shot = dir.file("loading.png");
@@ -53,7 +54,7 @@ TEST(LoadingHttpTest, InAWindowTheBarShowsTheDownloadUnderWay) {
               "expect scene LoadPeloraScene\n"
               "expect shown LoadText\n"
               "screenshot " + shot + "\n"
-              "wait 6\n"
+              "wait 8\n"
               "expect scene PL00_GameScene\n");
     auto a = args(dir, server.url());
     a.insert(a.end(), {"--window", "450x800"});

@@ -74,6 +74,11 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
         out.closeUpArea = box(j.at("closeUpArea"));
         out.headerHeight = j.at("bars").at("header").get<double>();
         for (auto& [wall, list] : j.at("walls").items()) out.placed[wall] = placedList(list);
+        // What else lies on a view (items, hats of the bonus stage): the scenery keeps clear of it.
+        for (const char* group : {"lying", "overlays"})
+            if (j.contains(group))
+                for (auto& [name, o] : j.at(group).items())
+                    out.lyingOn[o.at("on").get<std::string>()].push_back(box(o.at("box")));
         for (auto& [room, halves] : j.at("rooms").items())
             for (int w = 0; w < 2; ++w) out.placed[room + "/" + std::to_string(w)] = placedList(halves.at(w));
         for (auto& room : out.rooms)

@@ -55,6 +55,8 @@ struct PictureDesignFile {
     // From layout.json: the objects of each wall view ("R00_R00Wall01") and of each half of a
     // room picture ("Room00/0", "Room00/1"), and the rectangle a close-up draws its object in.
     std::map<std::string, std::vector<PlacedObject>> placed;
+    // Per view the rectangles of the items and overlays laid over it (layout.json).
+    std::map<std::string, std::vector<std::array<double, 4>>> lyingOn;
     std::array<double, 4> closeUpArea{};
     double headerHeight = 0;  // the game scene's header bar covers this much of the top
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Clues.h"
+#include "Scenery.h"
 #include "content/GlyphSheet.h"
 #include "game/ViewTable.h"
 #include "puzzles/ItemTable.h"
@@ -103,32 +104,6 @@ struct Context {
     }
 };
 
-// Ceiling, wall and floor of a room; the floor line is where standing objects stand.
-double backdrop(Canvas& c, const Palette& p, double floorAt) {
-    Box b = c.box();
-    c.clear(p.wall);
-    c.rect({0, 0, b.w, b.h * 0.07}, p.wall.darker(0.18));
-    c.rect({0, b.h * 0.07, b.w, 10}, p.trim);
-    double floorY = b.h * floorAt;
-    c.rect({0, floorY, b.w, b.h - floorY}, p.floor);
-    for (int i = 1; i < 8; ++i) {
-        double y = floorY + (b.h - floorY) * (1 - std::pow(0.78, i));
-        c.line(0, y, b.w, y, p.floor.darker(0.15), 2);
-    }
-    c.rect({0, floorY - 16, b.w, 16}, p.trim);
-    return floorY;
-}
-
-// A window high on a wall: the coffee house looks out on a blue sky.
-void window(Canvas& c, Box b, const Palette& p) {
-    c.rect(b, p.trim);
-    Box glass = b.sub(0.06, 0.06, 0.88, 0.88);
-    c.rect(glass, {0.70, 0.84, 0.95});
-    c.ellipse(glass.sub(0.1, 0.55, 0.5, 0.25), kWhite.alpha(0.8));
-    c.rect(glass.sub(0.48, 0, 0.04, 1), p.trim);
-    c.rect(glass.sub(0, 0.48, 1, 0.04), p.trim);
-}
-
 // The objects of one wall, each in the rectangle layout.json gives it (where its hotspot lies).
 bool wallObjects(Canvas& c, const Context& ctx, int room, const std::string& wall, double floorY,
                  const std::map<std::string, std::string>& states) {
@@ -139,7 +114,7 @@ bool wallObjects(Canvas& c, const Context& ctx, int room, const std::string& wal
         std::string m = ctx.motifOf(room, o.object);
         if (m.empty()) return false;
         Box b{o.box[0], o.box[1], o.box[2], o.box[3]};
-        if (!placementOf(m).hangs) c.ellipse({b.x + b.w * 0.1, floorY - 8, b.w * 0.8, 16}, kShadow);
+        if (!placementOf(m).hangs) contactShadow(c, b, floorY);
         size_t from = c.marks().size();
         if (!ctx.motif(c, m, b, p, stateOf(states, o.object))) return false;
         c.prefixMarks(from, o.object);
@@ -148,20 +123,29 @@ bool wallObjects(Canvas& c, const Context& ctx, int room, const std::string& wal
     return true;
 }
 
+// What a wall or room picture must leave free for its objects and what lies over it.
+std::vector<Box> keepClearOf(const Context& ctx, const std::vector<std::string>& walls) {
+    std::vector<Box> out;
+    for (auto& key : walls)
+        if (auto it = ctx.design.placed.find(key); it != ctx.design.placed.end())
+            for (const PlacedObject& o : it->second) out.push_back({o.box[0], o.box[1], o.box[2], o.box[3]});
+    if (auto it = ctx.design.lyingOn.find(ctx.job.name); it != ctx.design.lyingOn.end())
+        for (auto& b : it->second) out.push_back({b[0], b[1], b[2], b[3]});
+    return out;
+}
+
 bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, const std::map<std::string, std::string>& states) {
     const RoomDesign* r = ctx.design.room(room);
     if (!r) return ctx.error = ctx.job.name + ": pictures.json has no room " + std::to_string(room), false;
     const Palette& p = r->palette;
-    double floorY = backdrop(c, p, onlyWall < 0 ? 0.7 : 0.74);
-    Box b = c.box();
+    double floorY = c.height() * (onlyWall < 0 ? 0.7 : 0.74);
     if (onlyWall < 0) {
         // Two walls meet in the middle; each half holds one wall's objects.
-        c.line(b.w / 2, b.h * 0.07, b.w / 2, floorY, p.wall.darker(0.25), 4);
-        window(c, {b.w * 0.15, b.h * 0.17, b.w * 0.2, b.h * 0.13}, p);
-        window(c, {b.w * 0.65, b.h * 0.17, b.w * 0.2, b.h * 0.13}, p);
-        char key[16];
+        char keys[2][16];
+        for (int w = 0; w < 2; ++w) std::snprintf(keys[w], sizeof keys[w], "Room%02d/%d", room, w);
+        drawRoomShell(c, p, room, floorY, true, keepClearOf(ctx, {keys[0], keys[1]}));
         for (int w = 0; w < 2; ++w) {
-            std::snprintf(key, sizeof key, "Room%02d/%d", room, w);
+            const char* key = keys[w];
             if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
             // A wall of the overview is what its objects cover.
             Box all{1e9, 1e9, 0, 0};
@@ -173,11 +157,12 @@ bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, cons
             c.mark(w ? "Wall01" : "Wall00", {all.x, all.y, x1 - all.x, y1 - all.y});
         }
     } else {
-        window(c, {b.w * 0.3, b.h * 0.1, b.w * 0.4, b.h * 0.14}, p);
         char key[24];
         std::snprintf(key, sizeof key, "R%02d_R%02dWall%02d", room, room, onlyWall);
+        drawRoomShell(c, p, room, floorY, false, keepClearOf(ctx, {key}));
         if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
     }
+    drawRoomLight(c, room, floorY);
     return true;
 }
 
@@ -187,20 +172,21 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     std::string m = ctx.motifOf(room, object);
     if (m.empty()) return false;
     Box b = c.box();
-    c.clear(p.wall.darker(0.05));
-    // A close look: the object fills the picture, standing on a strip of its floor or table.
-    c.rect({0, b.h * 0.78, b.w, b.h * 0.22}, p.floor);
-    c.rect({0, b.h * 0.78 - 12, b.w, 12}, p.trim);
+    // A close look: the object fills the picture, standing on its table or floor before the
+    // same wall as in its wall view, nearer.
+    drawCloseUpShell(c, p, room, b.h * 0.78);
     // Where the close-up's hotspots lie (layout.json).
     const auto& a = ctx.design.closeUpArea;
     Box area{a[0], a[1], a[2], a[3]};
     // A closer look ("detail") draws the same object in the same frame, so nothing the puzzle
     // needs is cut off; the motif shows its detail in that state. What lies in an opened object
     // (the "with" item) is a picture of its own, laid over the view and hidden once taken.
+    if (!placementOf(m).hangs) contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
     size_t from = c.marks().size();
     if (!ctx.motif(c, m, area, p, d.state)) return false;
     c.prefixMarks(from, object);
     c.mark(object, area);
+    drawCloseUpLight(c, b.h * 0.78);
     return drawCluesAndLocks(c, ctx.design, ctx.job.name, p, ctx.error);
 }
 

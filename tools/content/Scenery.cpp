@@ -1,0 +1,543 @@
+#include "Scenery.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace pelora::content {
+namespace {
+
+const Rgb kWhite{1, 1, 1};
+const Rgb kSky{0.62, 0.80, 0.94};
+const Rgb kWarmLight{1.0, 0.92, 0.72};
+
+// A fixed hash: the same "random" value for the same arguments in every build.
+double hash(int x, int y, int seed) {
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xffffff) / double(0x1000000);
+}
+
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
+
+void verticalGradient(Canvas& c, Box b, Rgb top, Rgb bottom) {
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void clipTo(Canvas& c, Box b) {
+    cairo_rectangle(c.cr(), b.x, b.y, b.w, b.h);
+    cairo_clip(c.cr());
+}
+
+bool overlaps(const Box& a, const Box& b, double margin) {
+    return a.x < b.x + b.w + margin && b.x < a.x + a.w + margin && a.y < b.y + b.h + margin && b.y < a.y + a.h + margin;
+}
+
+// ---- surfaces ----
+
+// Plaster: the wall's colour, faintly mottled.
+void plaster(Canvas& c, Box b, Rgb base, int seed) {
+    c.rect(b, base);
+    for (int i = 0; i < 90; ++i) {
+        double x = b.x + hash(i, 1, seed) * b.w, y = b.y + hash(i, 2, seed) * b.h;
+        double r = 4 + hash(i, 3, seed) * 10;
+        c.circle(x, y, r, hash(i, 4, seed) < 0.5 ? base.darker(0.03) : base.lighter(0.2));
+    }
+}
+
+void brick(Canvas& c, Box b, Rgb tone, double rowH, int seed) {
+    c.rect(b, tone.lighter(0.45));  // the mortar
+    double w = rowH * 2.3;
+    int rows = int(b.h / rowH) + 1;
+    for (int r = 0; r < rows; ++r) {
+        double off = (r % 2) * w / 2;
+        for (int k = -1; k * w < b.w + w; ++k) {
+            double x = b.x + k * w + off, y = b.y + r * rowH;
+            Rgb col = tone.darker(hash(k, r, seed) * 0.22).lighter(hash(k, r, seed + 1) * 0.12);
+            c.roundRect({x + 2, y + 2, w - 4, rowH - 4}, 2, col);
+            c.line(x + 3, y + 3, x + w - 5, y + 3, col.lighter(0.2).alpha(0.6), 1.5);
+        }
+    }
+}
+
+void tiles(Canvas& c, Box b, Rgb tone, double h, int seed) {
+    c.rect(b, tone.darker(0.25));  // the grout
+    double w = h * 2;
+    for (int r = 0; r * h < b.h; ++r)
+        for (int k = -1; k * w < b.w + w; ++k) {
+            double x = b.x + k * w + (r % 2) * w / 2, y = b.y + r * h;
+            Rgb col = tone.lighter(0.1 + hash(k, r, seed) * 0.1);
+            c.roundRect({x + 1.5, y + 1.5, w - 3, h - 3}, 3, col);
+            c.rect({x + 4, y + 3, w * 0.5, 2}, kWhite.alpha(0.5));
+        }
+}
+
+void stripes(Canvas& c, Box b, Rgb base, double w) {
+    c.rect(b, base);
+    for (double x = b.x; x < b.x + b.w; x += w * 2) c.rect({x, b.y, w, b.h}, base.darker(0.06));
+    for (double x = b.x + w / 2; x < b.x + b.w; x += w * 2)
+        for (double y = b.y + 20; y < b.y + b.h; y += 46) c.circle(x, y, 2.5, base.darker(0.16));
+}
+
+// Damask-like wallpaper: a small repeating diamond of dots.
+void wallpaper(Canvas& c, Box b, Rgb base) {
+    c.rect(b, base);
+    for (double y = b.y; y < b.y + b.h; y += 60)
+        for (double x = b.x + (int((y - b.y) / 60) % 2) * 35; x < b.x + b.w; x += 70) {
+            c.polygon({x, y - 12, x + 9, y, x, y + 12, x - 9, y}, base.darker(0.1));
+            c.circle(x, y, 3, base.lighter(0.3));
+        }
+}
+
+// Boards side by side with their grain.
+void boards(Canvas& c, Box b, Rgb tone, double w, int seed, bool vertical) {
+    c.rect(b, tone);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    clipTo(c, b);
+    double extent = vertical ? b.w : b.h;
+    for (int k = 0; k * w < extent; ++k) {
+        Box board = vertical ? Box{b.x + k * w, b.y, w, b.h} : Box{b.x, b.y + k * w, b.w, w};
+        c.rect(board, tone.darker(hash(k, 0, seed) * 0.14).lighter(hash(k, 1, seed) * 0.08));
+        for (int g = 0; g < 4; ++g) {
+            double phase = hash(k, g + 2, seed) * 6.28, along = hash(k, g + 7, seed);
+            std::vector<double> xy;
+            for (int s = 0; s <= 24; ++s) {
+                double t = s / 24.0;
+                double wave = std::sin(t * 9 + phase) * w * 0.06;
+                if (vertical) xy.push_back(board.x + w * (0.15 + along * 0.7) + wave), xy.push_back(board.y + t * board.h);
+                else xy.push_back(board.x + t * board.w), xy.push_back(board.y + w * (0.15 + along * 0.7) + wave);
+            }
+            c.polyline(xy, tone.darker(0.25).alpha(0.45), 1.5);
+        }
+        if (vertical) c.line(board.x, board.y, board.x, board.y + board.h, tone.darker(0.45), 2);
+        else c.line(board.x, board.y, board.x + board.w, board.y, tone.darker(0.45), 2);
+    }
+    cairo_restore(cr);
+}
+
+// How each room's walls are dressed.
+void wallSurface(Canvas& c, Box wall, const Palette& p, int room, double scale) {
+    double wains = wall.h * 0.22;  // the panelled or tiled lower part
+    Box upper{wall.x, wall.y, wall.w, wall.h - wains};
+    Box lower{wall.x, wall.y + wall.h - wains, wall.w, wains};
+    switch (room) {
+        case 0:  // the entrance: plaster over a brick base
+            plaster(c, upper, p.wall, 10);
+            brick(c, lower, Rgb{0.62, 0.33, 0.24}, 26 * scale, 11);
+            break;
+        case 1:  // the counter: white tiles under a green-grey wall
+            plaster(c, upper, p.wall, 20);
+            tiles(c, lower, Rgb{0.9, 0.92, 0.88}, 24 * scale, 21);
+            break;
+        case 2:  // the music corner: striped paper over wood
+            stripes(c, upper, p.wall, 26 * scale);
+            boards(c, lower, p.floor.lighter(0.15), 48 * scale, 31, true);
+            break;
+        case 3:  // the shelf room: panelled in warm wood to the rail
+            plaster(c, upper, p.wall, 40);
+            boards(c, lower, p.trim.lighter(0.3), 70 * scale, 41, true);
+            break;
+        case 4:  // the roastery: bare brick
+            brick(c, wall, Rgb{0.66, 0.42, 0.3}, 30 * scale, 51);
+            break;
+        default:  // the back room: patterned paper
+            wallpaper(c, upper, p.wall);
+            boards(c, lower, p.trim.lighter(0.35), 60 * scale, 61, true);
+            break;
+    }
+    if (room != 4) {
+        c.rect({wall.x, lower.y - 8 * scale, wall.w, 10 * scale}, p.trim);  // the chair rail
+        c.rect({wall.x, lower.y + 2 * scale, wall.w, 3 * scale}, Rgb{0, 0, 0, 0.15});
+    }
+}
+
+// ---- furnishing that is not a hotspot ----
+
+void frame(Canvas& c, Box b, const Palette& p, int kind) {
+    c.rect({b.x + 5, b.y + 7, b.w, b.h}, Rgb{0, 0, 0, 0.22});
+    c.rect(b, p.trim.darker(0.2));
+    c.rect(b.sub(0.05, 0.06, 0.9, 0.88), Rgb{0.96, 0.94, 0.88});
+    Box pic = b.sub(0.13, 0.15, 0.74, 0.7);
+    switch (kind % 4) {
+        case 0:  // hills under a sky
+            verticalGradient(c, pic, kSky, kSky.lighter(0.5));
+            c.polygon({pic.x, pic.py(0.7), pic.px(0.35), pic.py(0.4), pic.px(0.7), pic.py(0.65), pic.px(1), pic.py(0.5), pic.px(1), pic.py(1), pic.x, pic.py(1)},
+                      Rgb{0.45, 0.62, 0.35});
+            c.circle(pic.px(0.78), pic.py(0.25), pic.h * 0.1, Rgb{1, 0.85, 0.4});
+            break;
+        case 1:  // a cup of coffee, drawn
+            c.rect(pic, p.accent.lighter(0.6));
+            c.roundRect(pic.sub(0.3, 0.35, 0.38, 0.4), 6, kWhite);
+            c.ring(pic.px(0.72), pic.py(0.52), pic.h * 0.1, kWhite, 4);
+            c.ellipse(pic.sub(0.28, 0.3, 0.42, 0.12), Rgb{0.35, 0.2, 0.12});
+            break;
+        case 2:  // a record
+            c.rect(pic, p.ink.lighter(0.2));
+            c.circle(pic.px(0.5), pic.py(0.5), pic.minSide() * 0.42, Rgb{0.08, 0.08, 0.08});
+            c.circle(pic.px(0.5), pic.py(0.5), pic.minSide() * 0.14, p.accent);
+            break;
+        default:  // coffee beans
+            c.rect(pic, Rgb{0.93, 0.86, 0.72});
+            for (int i = 0; i < 5; ++i) c.ellipse({pic.px(0.12 + 0.15 * i), pic.py(0.35 + 0.1 * (i % 2)), pic.w * 0.13, pic.h * 0.22}, Rgb{0.42, 0.25, 0.14});
+            break;
+    }
+}
+
+void jar(Canvas& c, Box b, Rgb content) {
+    c.roundRect(b, b.w * 0.2, Rgb{0.85, 0.92, 0.95, 0.55});
+    c.roundRect(b.sub(0.1, 0.35, 0.8, 0.6), b.w * 0.15, content);
+    c.rect(b.sub(0.15, -0.1, 0.7, 0.14), Rgb{0.55, 0.4, 0.25});
+    c.rect(b.sub(0.2, 0.1, 0.12, 0.7), kWhite.alpha(0.4));
+}
+
+void stackedCups(Canvas& c, Box b, const Palette& p) {
+    for (int i = 0; i < 3; ++i) {
+        Box cup{b.x, b.y + b.h - (i + 1) * b.h * 0.3, b.w, b.h * 0.32};
+        c.polygon({cup.x, cup.y, cup.x + cup.w, cup.y, cup.px(0.85), cup.y + cup.h, cup.px(0.15), cup.y + cup.h}, i % 2 ? kWhite : p.accent.lighter(0.4));
+        c.line(cup.x, cup.y, cup.x + cup.w, cup.y, p.ink.alpha(0.4), 2);
+    }
+}
+
+void wallShelf(Canvas& c, Box b, const Palette& p, int kind) {
+    double plankY = b.y + b.h * 0.8;
+    c.rect({b.x + 4, plankY + 6, b.w, 10}, Rgb{0, 0, 0, 0.2});
+    c.rect({b.x, plankY, b.w, b.h * 0.12}, p.trim);
+    c.polygon({b.px(0.12), plankY + b.h * 0.12, b.px(0.2), plankY + b.h * 0.12, b.px(0.12), b.y + b.h}, p.trim.darker(0.3));
+    c.polygon({b.px(0.8), plankY + b.h * 0.12, b.px(0.88), plankY + b.h * 0.12, b.px(0.88), b.y + b.h}, p.trim.darker(0.3));
+    double h = b.h * 0.6;
+    for (int i = 0; i < 4; ++i) {
+        Box at{b.px(0.06 + i * 0.235), plankY - h, b.w * 0.18, h};
+        if (kind == 1 && i % 2) stackedCups(c, at, p);
+        else if (kind == 2) {  // books
+            for (int k = 0; k < 3; ++k)
+                c.rect({at.x + k * at.w * 0.33, at.y + at.h * (0.1 + 0.1 * k), at.w * 0.3, at.h * (0.9 - 0.1 * k)},
+                       mix(p.accent, p.ink, 0.25 * k));
+        } else {
+            jar(c, at.sub(0, 0.15, 1, 0.85), i % 3 == 0 ? Rgb{0.42, 0.26, 0.14} : i % 3 == 1 ? Rgb{0.9, 0.85, 0.75} : Rgb{0.6, 0.4, 0.2});
+        }
+    }
+}
+
+void menuBoard(Canvas& c, Box b) {
+    c.rect({b.x + 6, b.y + 8, b.w, b.h}, Rgb{0, 0, 0, 0.25});
+    c.rect(b, Rgb{0.45, 0.3, 0.18});
+    c.rect(b.sub(0.06, 0.06, 0.88, 0.88), Rgb{0.16, 0.2, 0.18});
+    c.label("MENU", b.sub(0.1, 0.1, 0.8, 0.2), "DejaVu Serif Bold", b.h * 0.14, Rgb{0.95, 0.93, 0.85});
+    for (int i = 0; i < 4; ++i) {
+        double y = b.py(0.42 + i * 0.13);
+        c.line(b.px(0.14), y, b.px(0.14 + 0.3 + hash(i, 0, 7) * 0.2), y, Rgb{0.9, 0.9, 0.85, 0.7}, 3);
+        c.line(b.px(0.72), y, b.px(0.86), y, Rgb{0.95, 0.85, 0.5, 0.7}, 3);
+    }
+}
+
+void sack(Canvas& c, Box b) {
+    Rgb burlap{0.76, 0.62, 0.42};
+    c.ellipse({b.x - 4, b.y + b.h * 0.88, b.w + 8, b.h * 0.16}, Rgb{0, 0, 0, 0.25});
+    c.polygon({b.px(0.12), b.py(0.18), b.px(0.88), b.py(0.18), b.px(1), b.py(0.95), b.px(0), b.py(0.95)}, burlap);
+    c.polygon({b.px(0.2), b.py(0.0), b.px(0.8), b.py(0.0), b.px(0.88), b.py(0.2), b.px(0.12), b.py(0.2)}, burlap.darker(0.12));
+    for (int i = 0; i < 6; ++i) c.line(b.px(0.1), b.py(0.3 + i * 0.11), b.px(0.92), b.py(0.3 + i * 0.11), burlap.darker(0.15).alpha(0.6), 1.5);
+    c.ellipse(b.sub(0.36, 0.45, 0.28, 0.3), Rgb{0.4, 0.24, 0.12});
+    c.line(b.px(0.5), b.py(0.47), b.px(0.5), b.py(0.73), burlap, 3);
+}
+
+void sconce(Canvas& c, double cx, double cy, const Palette& p) {
+    c.rect({cx - 5, cy, 10, 30}, p.trim.darker(0.3));
+    c.polygon({cx - 26, cy + 30, cx + 26, cy + 30, cx + 16, cy - 6, cx - 16, cy - 6}, Rgb{0.98, 0.9, 0.7});
+}
+
+void pendant(Canvas& c, double cx, double top, double length, const Palette& p) {
+    c.line(cx, top, cx, top + length, p.ink, 2);
+    double y = top + length;
+    c.polygon({cx - 34, y + 28, cx + 34, y + 28, cx + 12, y, cx - 12, y}, p.trim.darker(0.1));
+    c.ellipse({cx - 34, y + 22, 68, 12}, Rgb{1, 0.94, 0.75});
+}
+
+void window(Canvas& c, Box b, const Palette& p) {
+    c.rect({b.x - 10, b.y - 10, b.w + 20, b.h + 20}, p.trim.darker(0.15));
+    Box glass = b.sub(0.04, 0.04, 0.92, 0.92);
+    verticalGradient(c, glass, kSky.darker(0.05), kSky.lighter(0.45));
+    c.ellipse(glass.sub(0.08, 0.22, 0.4, 0.18), kWhite.alpha(0.85));
+    c.ellipse(glass.sub(0.5, 0.4, 0.3, 0.13), kWhite.alpha(0.7));
+    // The street's roofs beyond.
+    c.polygon({glass.x, glass.py(0.78), glass.px(0.3), glass.py(0.68), glass.px(0.6), glass.py(0.74), glass.px(1), glass.py(0.64),
+               glass.px(1), glass.py(1), glass.x, glass.py(1)},
+              Rgb{0.55, 0.6, 0.7});
+    c.rect(glass.sub(0.48, 0, 0.04, 1), p.trim);
+    c.rect(glass.sub(0, 0.48, 1, 0.04), p.trim);
+    c.rect({b.x - 18, b.y + b.h + 6, b.w + 36, 14}, p.trim);  // the sill
+    // Curtains, gathered at the sides.
+    Rgb cloth = p.accent.lighter(0.15);
+    c.polygon({b.x - 26, b.y - 16, b.x + b.w * 0.14, b.y - 16, b.x + b.w * 0.06, b.y + b.h * 0.6, b.x - 20, b.y + b.h + 10}, cloth);
+    c.polygon({b.x + b.w + 26, b.y - 16, b.x + b.w * 0.86, b.y - 16, b.x + b.w * 0.94, b.y + b.h * 0.6, b.x + b.w + 20, b.y + b.h + 10}, cloth);
+    for (int k = 0; k < 3; ++k) {
+        c.line(b.x - 16 + k * 10, b.y - 10, b.x - 12 + k * 8, b.y + b.h, cloth.darker(0.2), 2);
+        c.line(b.x + b.w + 16 - k * 10, b.y - 10, b.x + b.w + 12 - k * 8, b.y + b.h, cloth.darker(0.2), 2);
+    }
+    c.rect({b.x - 34, b.y - 22, b.w + 68, 8}, p.ink);  // the rail
+}
+
+struct Prop {
+    enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce } kind;
+    Box box;
+    int variant = 0;
+};
+
+// Where each room's furnishing may go, most wanted first; what would cover an object is left out.
+std::vector<Prop> propsOf(int room, double floorY, bool overview) {
+    std::vector<Prop> out;
+    double w = 750;
+    if (overview) {
+        out.push_back({Prop::Window, {w * 0.14, 250, w * 0.22, 150}});
+        out.push_back({Prop::Window, {w * 0.64, 250, w * 0.22, 150}});
+    } else {
+        out.push_back({Prop::Window, {w * 0.3, 215, w * 0.4, 140}});
+        out.push_back({Prop::Window, {w * 0.06, 215, w * 0.26, 140}});
+        out.push_back({Prop::Window, {w * 0.68, 215, w * 0.26, 140}});
+    }
+    const double hi = 230, mid = 420;
+    switch (room) {
+        case 0:
+            out.push_back({Prop::Frame, {60, mid, 150, 120}, 0});
+            out.push_back({Prop::Frame, {540, mid, 150, 120}, 1});
+            out.push_back({Prop::Sconce, {330, mid, 90, 60}});
+            break;
+        case 1:
+            out.push_back({Prop::Menu, {290, mid + 10, 170, 200}});
+            out.push_back({Prop::Shelf, {40, mid + 80, 200, 130}, 1});
+            out.push_back({Prop::Shelf, {510, mid + 80, 200, 130}, 0});
+            out.push_back({Prop::Frame, {60, mid - 20, 140, 110}, 3});
+            break;
+        case 2:
+            out.push_back({Prop::Frame, {50, mid, 130, 130}, 2});
+            out.push_back({Prop::Frame, {570, mid, 130, 130}, 2});
+            out.push_back({Prop::Frame, {300, mid + 150, 150, 120}, 0});
+            out.push_back({Prop::Shelf, {500, mid + 170, 210, 120}, 2});
+            break;
+        case 3:
+            out.push_back({Prop::Frame, {560, mid, 140, 110}, 1});
+            out.push_back({Prop::Shelf, {40, mid + 40, 200, 130}, 2});
+            out.push_back({Prop::Frame, {300, hi + 360, 150, 110}, 0});
+            break;
+        case 4:
+            out.push_back({Prop::Shelf, {40, mid, 210, 140}, 0});
+            out.push_back({Prop::Shelf, {500, mid, 210, 140}, 0});
+            out.push_back({Prop::Sack, {250, floorY - 120, 100, 122}});
+            out.push_back({Prop::Sack, {600, floorY - 120, 100, 122}});
+            out.push_back({Prop::Sack, {30, floorY - 110, 95, 112}});
+            out.push_back({Prop::Frame, {300, mid + 150, 150, 110}, 3});
+            break;
+        default:
+            out.push_back({Prop::Frame, {60, mid, 130, 150}, 0});
+            out.push_back({Prop::Frame, {560, mid, 130, 150}, 3});
+            out.push_back({Prop::Sconce, {330, mid + 40, 90, 60}});
+            out.push_back({Prop::Shelf, {260, mid + 180, 230, 120}, 2});
+            break;
+    }
+    return out;
+}
+
+void drawProp(Canvas& c, const Prop& prop, const Palette& p) {
+    switch (prop.kind) {
+        case Prop::Window: window(c, prop.box, p); break;
+        case Prop::Frame: frame(c, prop.box, p, prop.variant); break;
+        case Prop::Shelf: wallShelf(c, prop.box, p, prop.variant); break;
+        case Prop::Menu: menuBoard(c, prop.box); break;
+        case Prop::Sack: sack(c, prop.box); break;
+        case Prop::Sconce: sconce(c, prop.box.px(0.5), prop.box.py(0.3), p); break;
+    }
+}
+
+// Where the lights of a room are, for the glow drawn over the finished picture.
+struct Lights {
+    std::vector<std::pair<double, double>> lamps;
+    std::vector<Box> windows;
+};
+// A picture is drawn by one thread from its shell to its light, so the lights the shell placed
+// are kept per thread until the light pass.
+Lights& lightsOf() {
+    static thread_local Lights lights;
+    return lights;
+}
+
+const double kCeiling = 190;  // the back wall's top: the header bar hides most of the ceiling
+const double kSide = 26;      // the side walls' width at the back
+
+// The corners in shade: rings of flat darkness outside an ellipse, in steps.
+void vignette(Canvas& c, double cy, double inner, double outer, double alpha) {
+    Box b = c.box();
+    cairo_t* cr = c.cr();
+    const int steps = 10;
+    for (int i = 0; i < steps; ++i) {
+        double r = inner + (outer - inner) * i / steps;
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, 0, 0, b.w, b.h);
+        cairo_translate(cr, b.w / 2, cy);
+        cairo_scale(cr, b.w / b.h * 1.25, 1);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.1, 0.05, 0, alpha / steps);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
+void bands(Canvas& c, Box b, double alpha) {
+    const int steps = 4;
+    for (int i = 0; i < steps; ++i) c.rect({b.x, b.y, b.w, b.h * (1 - double(i) / steps)}, Rgb{0, 0, 0, alpha / steps});
+}
+
+}  // namespace
+
+void glow(Canvas& c, double cx, double cy, double r, Rgb colour, double alpha) {
+    // In a few flat steps rather than a smooth gradient: it reads as soft light at a glance and
+    // keeps the pictures small.
+    const int steps = 6;
+    for (int i = 0; i < steps; ++i) c.circle(cx, cy, r * (1 - double(i) / steps), colour.alpha(alpha / steps * 1.2));
+}
+
+void contactShadow(Canvas& c, Box o, double floorY) {
+    const int steps = 4;
+    for (int i = 0; i < steps; ++i) {
+        double f = 1 - double(i) / steps;
+        c.ellipse({o.px(0.5) - o.w * 0.55 * f, floorY - 2 - 16 * f, o.w * 1.1 * f, 32 * f}, Rgb{0, 0, 0, 0.38 / steps});
+    }
+}
+
+double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool overview, const std::vector<Box>& keepClear) {
+    Box b = c.box();
+    double vx = b.w / 2, vy = (kCeiling + floorY) / 2;  // the vanishing point, at eye height
+    Lights& lights = lightsOf();
+    lights = {};
+    // Ceiling, with beams running to the back.
+    c.rect({0, 0, b.w, kCeiling}, p.wall.lighter(0.35));
+    for (int k = -6; k <= 6; ++k) {
+        double x = vx + k * 70;
+        double s = kCeiling / (vy - kCeiling);  // along the ray from the vanishing point up to y = 0
+        c.line(x, kCeiling, x + s * (x - vx), 0, p.trim.lighter(0.2).alpha(0.6), 6);
+    }
+    c.rect({0, kCeiling - 10, b.w, 10}, p.trim.lighter(0.1));  // the cornice
+    // The back wall and the two side walls in shade.
+    Box wall{kSide, kCeiling, b.w - 2 * kSide, floorY - kCeiling};
+    wallSurface(c, wall, p, room, 1.0);
+    if (overview) {
+        // Two walls meet in the middle: a pilaster marks the corner.
+        c.rect({b.w / 2 - 9, kCeiling, 18, floorY - kCeiling}, p.trim.lighter(0.15));
+        c.rect({b.w / 2 + 5, kCeiling, 4, floorY - kCeiling}, Rgb{0, 0, 0, 0.15});
+    }
+    double slope = (b.h - floorY) / (floorY - vy);  // how far the floor's edges spread per unit
+    c.polygon({0, 0, kSide, kCeiling, kSide, floorY, 0, floorY + kSide / (vx - kSide) * (floorY - vy)}, p.wall.darker(0.2));
+    c.polygon({b.w, 0, b.w - kSide, kCeiling, b.w - kSide, floorY, b.w, floorY + kSide / (vx - kSide) * (floorY - vy)},
+              p.wall.darker(0.25));
+    // The floor: planks (tiles at the counter) running to the vanishing point.
+    double bottomSpread = (vx - kSide) * (1 + slope);
+    Rgb floor = p.floor;
+    c.polygon({kSide, floorY, b.w - kSide, floorY, vx + bottomSpread, b.h, vx - bottomSpread, b.h}, floor);
+    for (int k = -14; k <= 14; ++k) {
+        double x = vx + k * 48;
+        double xb = vx + (x - vx) * (1 + slope);
+        c.line(x, floorY, xb, b.h, floor.darker(0.28), room == 1 ? 3 : 2);
+    }
+    for (int r = 1; r < 12; ++r) {
+        double y = floorY + 10 * r + 3.5 * r * r;
+        if (y > b.h) break;
+        if (room == 1) {
+            c.line(0, y, b.w, y, floor.darker(0.28), 3);
+        } else {
+            // Plank ends, staggered.
+            for (int k = -14; k <= 14; ++k) {
+                if ((k + r) % 3) continue;
+                double t = (y - floorY) / (b.h - floorY);
+                double x = vx + (k * 48 + 24) * (1 + slope * t);
+                c.line(x, y, x, y + 4 + r * 2, floor.darker(0.3), 2);
+            }
+        }
+    }
+    for (int k = 0; k < 60; ++k) {  // grain
+        double y = floorY + hash(k, 0, 77 + room) * (b.h - floorY), x = hash(k, 1, 77 + room) * b.w;
+        c.line(x, y, x + 30 + hash(k, 2, 77) * 60, y + 1, floor.lighter(0.12).alpha(0.5), 1.5);
+    }
+    bands(c, {0, floorY, b.w, 60}, 0.22);
+    c.rect({kSide, floorY - 16, b.w - 2 * kSide, 16}, p.trim);  // the skirting
+    c.rect({kSide, floorY - 16, b.w - 2 * kSide, 3}, p.trim.lighter(0.3));
+
+    // Furnishing, where no object stands.
+    std::vector<Box> taken = keepClear;
+    taken.push_back({0, 0, b.w, 120});  // under the header bar nothing would be seen
+    bool windowPlaced = false;
+    for (const Prop& prop : propsOf(room, floorY, overview)) {
+        if (prop.kind == Prop::Window && windowPlaced && !overview) continue;
+        bool free = true;
+        for (const Box& t : taken) free = free && !overlaps(prop.box, t, 14);
+        if (!free) continue;
+        drawProp(c, prop, p);
+        taken.push_back(prop.box);
+        if (prop.kind == Prop::Window) windowPlaced = true, lights.windows.push_back(prop.box);
+        if (prop.kind == Prop::Sconce) lights.lamps.push_back({prop.box.px(0.5), prop.box.py(0.3) + 10});
+    }
+    // Pendant lamps from the ceiling, clear of everything.
+    for (double x : {b.w * 0.2, b.w * 0.8}) {
+        Box lamp{x - 36, kCeiling, 72, 70};
+        bool free = true;
+        for (const Box& t : taken) free = free && !overlaps(lamp, t, 6);
+        if (!free) continue;
+        pendant(c, x, kCeiling - 10, 42, p);
+        lights.lamps.push_back({x, kCeiling + 56});
+    }
+    return floorY;
+}
+
+void drawRoomLight(Canvas& c, int room, double floorY) {
+    Box b = c.box();
+    Lights& lights = lightsOf();
+    for (const Box& w : lights.windows) {
+        // The daylight falling in: a pale shaft down to the floor.
+        for (int i = 0; i < 3; ++i) {
+            double bottom = w.y + w.h + (floorY + 60 - w.y - w.h) * (1 - i / 3.0);
+            double t = (bottom - w.y - w.h) / (floorY + 60 - w.y - w.h);
+            c.polygon({w.x, w.y + w.h, w.x + w.w, w.y + w.h, w.x + w.w * (1 + 0.5 * t), bottom, w.x + w.w * 0.2 * t, bottom},
+                      Rgb{1, 0.98, 0.9, 0.05});
+        }
+        glow(c, w.px(0.5), w.py(0.5), w.w * 0.9, Rgb{1, 1, 0.95}, 0.18);
+    }
+    for (auto [x, y] : lights.lamps) glow(c, x, y, 150, kWarmLight, room == 4 ? 0.3 : 0.22);
+    // The corners fall into shade.
+    vignette(c, b.h * 0.5, b.h * 0.42, b.h * 0.62, 0.3);
+}
+
+void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY) {
+    Box b = c.box();
+    // The same wall, nearer: its surface larger, the rail lower.
+    wallSurface(c, {0, 0, b.w, surfaceY + 60}, p, room, 1.7);
+    glow(c, b.w / 2, surfaceY * 0.55, b.w * 0.7, kWarmLight, 0.28);
+    // The table top or floor the object stands on, its boards running away from us.
+    Rgb top = room == 1 || room == 2 ? p.floor.lighter(0.2) : p.floor;
+    c.rect({0, surfaceY - 14, b.w, 14}, p.trim);
+    double vx = b.w / 2, vy = surfaceY - 500;
+    c.rect({0, surfaceY, b.w, b.h - surfaceY}, top);
+    for (int k = -10; k <= 10; ++k) {
+        double x = vx + k * 90;
+        double xb = vx + (x - vx) * (b.h - vy) / (surfaceY - vy);
+        c.line(x, surfaceY, xb, b.h, top.darker(0.25), 3);
+    }
+    for (int k = 0; k < 40; ++k) {
+        double y = surfaceY + hash(k, 0, 90 + room) * (b.h - surfaceY), x = hash(k, 1, 90 + room) * b.w;
+        c.line(x, y, x + 40 + hash(k, 2, 91) * 80, y + 1, top.lighter(0.12).alpha(0.5), 2);
+    }
+    bands(c, {0, surfaceY, b.w, 80}, 0.25);
+}
+
+void drawCloseUpLight(Canvas& c, double) {
+    Box b = c.box();
+    vignette(c, b.h * 0.45, b.h * 0.44, b.h * 0.64, 0.3);
+}
+
+}  // namespace pelora::content
