@@ -190,21 +190,128 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     return drawCluesAndLocks(c, ctx.design, ctx.job.name, p, ctx.error);
 }
 
+// Short strokes that say something moves: behind a thing coming in, around a thing at work.
+void speedLines(Canvas& c, Box from, Rgb colour) {
+    for (int i = 0; i < 3; ++i) {
+        double y = from.py(0.3 + i * 0.2);
+        c.line(from.x + from.w + 10 + i * 6, y, from.x + from.w + 60 + i * 14, y, colour, 5);
+    }
+}
+
+void workMarks(Canvas& c, Box around, Rgb colour) {
+    // Little arcs at both sides: it shakes, turns, bubbles.
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 3; ++i) {
+            double x = side ? around.x + around.w + 14 + i * 16 : around.x - 14 - i * 16;
+            double y = around.py(0.35) + i * 22;
+            c.line(x, y - 18, x + (side ? 8 : -8), y, colour, 5);
+            c.line(x + (side ? 8 : -8), y, x, y + 18, colour, 5);
+        }
+}
+
+void burst(Canvas& c, double cx, double cy, double r) {
+    glow(c, cx, cy, r * 1.4, {1, 0.95, 0.7}, 0.9);
+    for (int k = 0; k < 12; ++k) {
+        double a = k * M_PI / 6;
+        c.line(cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, cx + std::cos(a) * r * 1.3, cy + std::sin(a) * r * 1.3,
+               {1, 0.85, 0.3}, 6);
+    }
+}
+
 bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int room) {
     const Palette& p = ctx.palette(room);
     Box b = c.box();
-    c.clear({0.06, 0.05, 0.05});
+    c.clear({0.08, 0.06, 0.05});
     Box frame{b.w * 0.05, b.h * 0.2, b.w * 0.9, b.h * 0.56};
     for (int i = 0; i < 12; ++i) {  // the film's sprocket holes
-        c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y - 44, b.w * 0.04, 26}, 5, {0.85, 0.85, 0.8});
-        c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y + frame.h + 18, b.w * 0.04, 26}, 5, {0.85, 0.85, 0.8});
+        c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y - 44, b.w * 0.04, 26}, 5, {0.85, 0.82, 0.74});
+        c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y + frame.h + 18, b.w * 0.04, 26}, 5, {0.85, 0.82, 0.74});
     }
-    c.rect(frame, p.wall);
-    c.rect(frame.sub(0, 0.8, 1, 0.2), p.floor);
+    // The scene of the room behind it, nearer still.
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_rectangle(cr, frame.x, frame.y, frame.w, frame.h);
+    cairo_clip(cr);
+    cairo_translate(cr, frame.x, frame.y);
+    double scale = frame.w / b.w;
+    cairo_scale(cr, scale, scale);
+    drawCloseUpShell(c, p, room, frame.h * 0.8 / scale);
+    cairo_restore(cr);
     if (d.motif.empty()) return ctx.error = ctx.job.name + ": a cut-in frame needs a motif", false;
-    if (!ctx.motif(c, d.motif, frame.sub(0.12, 0.08, 0.6, 0.84), p, d.state)) return false;
-    if (!d.with.empty() && !ctx.item(c, d.with, frame.sub(0.66, 0.3, 0.3, 0.3 * frame.w / frame.h), p)) return false;
 
+    // Which frame of its cut-in this is: "Movie_Dog00_01" is the second of Movie_Dog00_00 .. _02.
+    std::string prefix = ctx.job.name.substr(0, ctx.job.name.size() - 2);
+    int count = 0;
+    for (auto f : cutInFrames())
+        if (f.substr(0, prefix.size()) == prefix) ++count;
+    int index = std::atoi(ctx.job.name.c_str() + ctx.job.name.size() - 2);
+    bool first = index == 0, last = index == count - 1 && count > 1;
+
+    Box object = frame.sub(0.12, 0.1, 0.6, 0.8);
+    contactShadow(c, object.sub(0.1, 0, 0.8, 1), frame.py(0.82));
+    cairo_save(cr);
+    if (!first && !last) {
+        // At work: the object leans a little.
+        cairo_translate(cr, object.px(0.5), object.py(1));
+        cairo_rotate(cr, (index % 2 ? -1 : 1) * 0.05);
+        cairo_translate(cr, -object.px(0.5), -object.py(1));
+    }
+    bool ok = ctx.motif(c, d.motif, object, p, d.state);
+    cairo_restore(cr);
+    if (!ok) return false;
+    Rgb marks = p.ink.alpha(0.7);
+    double side = 0.3 * frame.w / frame.h;
+    if (!d.with.empty() && (first || count == 1)) {
+        // The item coming in from the right, tilted towards the object.
+        Box item = frame.sub(0.62, 0.28, 0.3, side);
+        speedLines(c, item, marks);
+        cairo_save(cr);
+        cairo_translate(cr, item.px(0.5), item.py(0.5));
+        cairo_rotate(cr, -0.5);
+        cairo_translate(cr, -item.px(0.5), -item.py(0.5));
+        ok = ctx.item(c, d.with, item, p);
+        cairo_restore(cr);
+    } else if (!d.with.empty()) {
+        // What comes of it, held up in the light.
+        Box item = frame.sub(0.6, 0.12, 0.34, side * 1.13);
+        burst(c, item.px(0.5), item.py(0.5), item.w * 0.55);
+        ok = ctx.item(c, d.with, item, p);
+    } else {
+        workMarks(c, object.sub(0.15, 0.1, 0.7, 0.6), marks);
+    }
+    return ok;
+}
+
+// An item as a picture of its own: its motif with a dark outline all round and a light from the
+// top left, so it reads on any background and at the item bar's size.
+bool outlinedMotif(Canvas& c, const Context& ctx, const std::string& m, Box area, const Palette& p, const std::string& state) {
+    cairo_t* cr = c.cr();
+    cairo_push_group(cr);
+    bool ok = ctx.motif(c, m, area, p, state);
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    if (!ok) return cairo_pattern_destroy(shape), false;
+    double w = std::max(2.0, area.w * 0.022);
+    Rgb edge = p.ink.darker(0.5);
+    for (int k = 0; k < 12; ++k) {
+        double a = k * M_PI / 6;
+        cairo_save(cr);
+        cairo_translate(cr, std::cos(a) * w, std::sin(a) * w);
+        cairo_set_source_rgba(cr, edge.r, edge.g, edge.b, 0.9);
+        cairo_mask(cr, shape);
+        cairo_restore(cr);
+    }
+    cairo_set_source(cr, shape);
+    cairo_paint(cr);
+    // The light: brighter at the top left, darker at the bottom right, only where the item is.
+    cairo_pattern_t* light = cairo_pattern_create_linear(area.x, area.y, area.x + area.w, area.y + area.h);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.28);
+    cairo_pattern_add_color_stop_rgba(light, 0.45, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 0.6, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0, 0.25);
+    cairo_set_source(cr, light);
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(light);
+    cairo_pattern_destroy(shape);
     return true;
 }
 
@@ -220,21 +327,20 @@ bool drawItemPicture(Canvas& c, const Context& ctx, const PictureDesign& d, cons
         if (!itemDesign->colour.empty()) parseColour(itemDesign->colour, own.accent);
     }
     if (m.empty()) return ctx.error = ctx.job.name + ": an item picture needs a motif (or an item 'with')", false;
-    Box area = b.sub(0.08, 0.06, 0.84, 0.84);
+    Box area = b.sub(0.1, 0.08, 0.8, 0.8);
     cairo_t* cr = c.cr();
     if (group == PictureGroup::LyingItem) {
-        // Lying on the floor: a little tilted, with a shadow.
-        c.ellipse(b.sub(0.12, 0.72, 0.76, 0.18), kShadow);
+        // Lying on the floor: a little tilted, with a soft shadow.
+        contactShadow(c, b.sub(0.15, 0, 0.7, 1), b.h * 0.86);
         cairo_save(cr);
         cairo_translate(cr, b.w / 2, b.h / 2);
         cairo_rotate(cr, -0.25);
         cairo_translate(cr, -b.w / 2, -b.h / 2);
-        bool ok = ctx.motif(c, m, area, own, itemDesign->state);
+        bool ok = outlinedMotif(c, ctx, m, area, own, itemDesign->state);
         cairo_restore(cr);
         return ok;
     }
-    if (group == PictureGroup::Overlay) c.circle(b.px(0.5), b.py(0.5), b.w * 0.46, kWhite.alpha(0.35));
-    return ctx.motif(c, m, area, own, itemDesign->state);
+    return outlinedMotif(c, ctx, m, area, own, itemDesign->state);
 }
 
 bool drawLockPicture(Canvas& c, const Context& ctx, const PictureDesign& d) {
@@ -251,8 +357,14 @@ bool drawControl(Canvas& c, const Context& ctx, const PictureDesign& d) {
     Box b = c.box();
     Rgb colour = kNeutral.accent;
     if (!d.colour.empty()) parseColour(d.colour, colour);
-    c.circle(b.px(0.5), b.py(0.5), b.w * 0.46, colour);
-    c.ring(b.px(0.5), b.py(0.5), b.w * 0.46, kWhite, b.w * 0.04);
+    // The interface's one style, as on the title: a rounded warm tile with a cream rim, lit from
+    // above, lifted off what lies under it by a soft shadow.
+    Box tile = b.sub(0.07, 0.05, 0.86, 0.86);
+    double r = tile.w * 0.26;
+    c.roundRect({tile.x, tile.y + b.h * 0.05, tile.w, tile.h}, r, Rgb{0.15, 0.08, 0.03, 0.35});
+    c.roundRect(tile, r, colour);
+    c.roundRect(tile.sub(0.06, 0.05, 0.88, 0.45), r * 0.8, kWhite.alpha(0.16));
+    c.roundRectStroke(tile, r, Rgb{0.97, 0.92, 0.83}, b.w * 0.045);
     if (!d.symbol.empty() && drawSymbol(c, d.symbol, b.sub(0.22, 0.22, 0.56, 0.56), kWhite)) return true;
     if (!d.motif.empty()) return ctx.motif(c, d.motif, b.sub(0.2, 0.2, 0.6, 0.6), kNeutral, d.state);
     // Words only where the interface has them (the menu, the completion badge); a control the

@@ -45,7 +45,7 @@ bool overlaps(const Box& a, const Box& b, double margin) {
 // Plaster: the wall's colour, faintly mottled.
 void plaster(Canvas& c, Box b, Rgb base, int seed) {
     c.rect(b, base);
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 45; ++i) {
         double x = b.x + hash(i, 1, seed) * b.w, y = b.y + hash(i, 2, seed) * b.h;
         double r = 4 + hash(i, 3, seed) * 10;
         c.circle(x, y, r, hash(i, 4, seed) < 0.5 ? base.darker(0.03) : base.lighter(0.2));
@@ -374,7 +374,7 @@ const double kSide = 26;      // the side walls' width at the back
 void vignette(Canvas& c, double cy, double inner, double outer, double alpha) {
     Box b = c.box();
     cairo_t* cr = c.cr();
-    const int steps = 10;
+    const int steps = 4;
     for (int i = 0; i < steps; ++i) {
         double r = inner + (outer - inner) * i / steps;
         cairo_save(cr);
@@ -461,7 +461,7 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool 
             }
         }
     }
-    for (int k = 0; k < 60; ++k) {  // grain
+    for (int k = 0; k < 30; ++k) {  // grain
         double y = floorY + hash(k, 0, 77 + room) * (b.h - floorY), x = hash(k, 1, 77 + room) * b.w;
         c.line(x, y, x + 30 + hash(k, 2, 77) * 60, y + 1, floor.lighter(0.12).alpha(0.5), 1.5);
     }
@@ -528,7 +528,7 @@ void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY) {
         double xb = vx + (x - vx) * (b.h - vy) / (surfaceY - vy);
         c.line(x, surfaceY, xb, b.h, top.darker(0.25), 3);
     }
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < 16; ++k) {
         double y = surfaceY + hash(k, 0, 90 + room) * (b.h - surfaceY), x = hash(k, 1, 90 + room) * b.w;
         c.line(x, y, x + 40 + hash(k, 2, 91) * 80, y + 1, top.lighter(0.12).alpha(0.5), 2);
     }
@@ -537,7 +537,8 @@ void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY) {
 
 void drawCloseUpLight(Canvas& c, double) {
     Box b = c.box();
-    vignette(c, b.h * 0.45, b.h * 0.44, b.h * 0.64, 0.3);
+    // A close look is lit from the front: only its far corners darken.
+    vignette(c, b.h * 0.45, b.h * 0.56, b.h * 0.7, 0.22);
 }
 
 }  // namespace pelora::content
