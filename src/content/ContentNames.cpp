@@ -54,6 +54,7 @@ const char* pictureGroupName(PictureGroup g) {
         case PictureGroup::View: return "view";
         case PictureGroup::LyingItem: return "item lying in a room";
         case PictureGroup::Overlay: return "placed item";
+        case PictureGroup::State: return "object in a changed state";
         case PictureGroup::CutInFrame: return "cut-in frame";
         case PictureGroup::CutInCrank: return "cut-in crank";
         case PictureGroup::Item: return "item";
@@ -89,6 +90,7 @@ ContentNames gatherContentNames() {
     for (auto& v : views()) g.add(P, v.name, PictureGroup::View);
     g.addAll(P, lyingItemPictures(), PictureGroup::LyingItem);
     g.addAll(P, overlays(), PictureGroup::Overlay);
+    g.addAll(P, statePictures(), PictureGroup::State);
     g.addAll(P, cutInFrames(), PictureGroup::CutInFrame);
     g.addAll(P, cutInCranks(), PictureGroup::CutInCrank);
     for (auto& item : items()) g.add(P, item.identifier, PictureGroup::Item);

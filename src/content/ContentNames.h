@@ -34,6 +34,7 @@ enum class PictureGroup {
     View,         // R00_Box00_01: a wall or a close-up
     LyingItem,    // Get_Scissors00_00: an item lying in a room
     Overlay,      // Set_Handle00_00: an item placed on its object
+    State,        // State_R00_R00Wall01_00_Box00: an object in a changed state, on a wall or room
     CutInFrame,   // Movie_Dog00_00
     CutInCrank,   // Anime_Handle00_00
     Item,         // Item_Scissors00_00: the item's close-up and its slot in the item bar

@@ -68,6 +68,8 @@ void PL00_GameObject::describe(ClassBuilder<PL00_GameObject>& c) {
         .field("HintCameraBtn", &Self::HintCameraBtn)
         .field("CompleteButton", &Self::CompleteButton)
         .field("roomObjects", &Self::roomObjects)
+        .field("stateImages", &Self::stateImages)
+        .field("stateKeys", &Self::stateKeys)
         .field("roomNum", &Self::roomNum)
         .field("nowRoomObj", &Self::nowRoomObj)
         .field("nextRoomObj", &Self::nextRoomObj)
@@ -332,6 +334,8 @@ void PL00_GameObject::fillPictures() {
     for (size_t k = 0; k < ov.size(); ++k) givePicture(overlayObjects[k], picture(std::string(ov[k])));
     auto cf = cutInFrames();
     for (size_t k = 0; k < cf.size(); ++k) givePicture(cutInObjects[k], picture(std::string(cf[k])));
+    for (GameObject* s : stateImages)
+        if (s) givePicture(s, picture(s->name()));
 }
 
 void PL00_GameObject::hideExtraItems() {

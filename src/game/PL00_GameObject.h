@@ -99,6 +99,10 @@ public:
     std::vector<GameObject*> cutInObjects;    // cutInFrames(): 46
     std::array<GameObject*, 2> crankObjects{};             // Anime_Handle00_00, Anime_Handle01_00 (scene)
     std::array<GameObject*, 5> extraItemButtons{};         // Btn_Get_ExtraItem00_00 .. 04 (scene)
+    // Objects drawn in a changed state (a box opened) over each wall view and room picture that
+    // shows them, each with the picture of its own name, shown while its key is set (scene).
+    std::vector<GameObject*> stateImages;
+    std::vector<std::string> stateKeys;
     float float_movieT = 2.0f;
     float float_movieT01 = 1.0f;
 
@@ -128,6 +132,8 @@ public:
     bool getBoolCheck(const std::string& strBoolName) const;
     void setBoolCheck(const std::string& strBoolName, int isTar);
     void saveLoad();
+    // Shows each state picture whose key is set and hides the others.
+    void showStates();
     void getItem(const std::string& identifier);
     void delItem(const std::string& identifier);
 

@@ -50,6 +50,12 @@ bool PL00_GameObject::getBoolCheck(const std::string& strBoolName) const {
 void PL00_GameObject::setBoolCheck(const std::string& strBoolName, int isTar) {
     engine().store().SetInt(strBoolName, isTar);
     engine().store().Save();
+    showStates();
+}
+
+void PL00_GameObject::showStates() {
+    for (size_t k = 0; k < stateImages.size(); ++k)
+        if (stateImages[k]) stateImages[k]->SetActive(k < stateKeys.size() && getBoolCheck(stateKeys[k]));
 }
 
 void PL00_GameObject::saveLoad() {
@@ -63,7 +69,9 @@ void PL00_GameObject::saveLoad() {
         for (size_t n = 0; n < lying.size(); ++n)
             if (lying[n] == lyingName && lyingObjects[n]) lyingObjects[n]->SetActive(false);
     }
-    // 2. changed rooms
+    // 2. objects in a changed state, on every wall and room that shows them
+    showStates();
+    // 3. changed rooms
     for (const RoomChange& c : kRoomChanges) {
         if (!getBoolCheck(std::string(c.key))) continue;
         GameObject* room = c.room < int(roomObjects.size()) ? roomObjects[c.room] : nullptr;

@@ -336,6 +336,47 @@ std::vector<std::string> boundHotspotNames() {
 std::string lyingItemObjectName(std::string_view item) { return "Image_Get_" + std::string(withoutItemPrefix(item)); }
 std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::string(withoutItemPrefix(item)); }
 
+namespace {
+constexpr std::array<ObjectStateEntry, 21> kObjectStates = {{
+    {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
+    {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
+    {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
+    {"R00_Light00", "R00_R00Wall01_00", "PL00_Set_Item_Umbrella00_00"},
+    {"R01_Mailbox00", "R01_R01Wall00_00", "PL00_CheckMailbox00"},
+    {"R01_UmbrellaStand00", "R01_R01Wall00_00", "PL00_Set_Item_Scissors00_00"},
+    {"R01_Room02Door00", "R01_R01Wall00_00", "PL00_Set_Item_Handle00_00"},
+    {"R01_Note00", "R01_R01Wall01_00", "PL00_CheckNote00"},
+    {"R02_Box01", "R02_R02Wall00_00", "PL00_CheckBox01"},
+    {"R02_Bear00", "R02_R02Wall01_00", "PL00_Set_Item_CoffeePowder00_00"},
+    {"R02_RecordPlayer00", "R02_R02Wall01_00", "PL00_CheckRecordPlayer00"},
+    {"R03_Room04Door00", "R03_R03Wall00_00", "PL00_CheckRoom04Door00Button"},
+    {"R03_Room05Door00", "R03_R03Wall00_00", "PL00_CheckRoom05Door00"},
+    {"R03_Pig00", "R03_R03Wall00_00", "PL00_Set_Item_IcedCoffee00_00"},
+    {"R03_Clock00", "R03_R03Wall01_00", "PL00_CheckClock00Button"},
+    {"R04_Box02", "R04_R04Wall00_00", "PL00_isBox02OK"},
+    {"R04_Mill00", "R04_R04Wall01_00", "PL00_Set_Item_CoffeeBeans00_00"},
+    {"R04_Roaster00", "R04_R04Wall01_00", "PL00_Set_Item_BookMatch00_00"},
+    {"R05_Box03", "R05_R05Wall00_00", "PL00_CheckBox03"},
+    {"R05_Camera00", "R05_R05Wall00_00", "PL00_Set_Item_NameTag01_00"},
+    {"R05_Seal00", "R05_R05Wall01_00", "PL00_Set_Item_Pudding00_00"},
+}};
+}  // namespace
+
+std::span<const ObjectStateEntry> objectStates() { return kObjectStates; }
+
+std::string statePictureName(std::string_view on, std::string_view object) {
+    return "State_" + std::string(on) + "_" + std::string(object.substr(4));
+}
+
+std::vector<std::string> statePictures() {
+    std::vector<std::string> out;
+    for (auto& s : kObjectStates) {
+        out.push_back(statePictureName(s.wall, s.object));
+        out.push_back(statePictureName("Room" + std::string(s.object.substr(1, 2)), s.object));
+    }
+    return out;
+}
+
 std::vector<std::string> lyingItemPictures() {
     std::vector<std::string> out;
     for (auto& p : kPickUps) out.push_back(lyingItemPictureName(p.item));

@@ -82,6 +82,20 @@ std::string lyingItemPictureName(std::string_view item);
 // The 20 pictures of items lying in the rooms: the 15 pick-ups, then the five extra items.
 std::vector<std::string> lyingItemPictures();
 
+// The objects whose look follows the progress (a box opened, a bear fed): while the key is set,
+// each wall view and room picture that shows one lays a picture of it in its new state over it,
+// the object "State_" + view + "_" + object with the picture of its own name.
+struct ObjectStateEntry {
+    std::string_view object;  // "R00_Box00"
+    std::string_view wall;    // the wall view that shows it: "R00_R00Wall01_00"
+    std::string_view key;     // set when the object has changed: "PL00_CheckBox00"
+};
+std::span<const ObjectStateEntry> objectStates();
+// "State_R00_R00Wall01_00_Box00" on the wall view, "State_Room00_Box00" on the room picture.
+std::string statePictureName(std::string_view onViewOrRoom, std::string_view object);
+// The 42 state pictures: for each object its wall view's, then its room's.
+std::vector<std::string> statePictures();
+
 // The ten items placed on their objects ("Set_Handle00_00", ...), hidden at start; each object
 // carries the picture of its own name.
 std::span<const std::string_view> overlays();

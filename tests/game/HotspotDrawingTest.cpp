@@ -146,5 +146,40 @@ TEST(HotspotDrawing, LockControlsDisplaysAndCluesDoNotLieOnOneAnother) {
     }
 }
 
+// What the game shows of an object agrees everywhere: once an object has changed (the box
+// opened), the wall view and the room picture that show it lay its changed picture over
+// themselves, from the moment it changes and again after a restart; until then they show none.
+TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARestart) {
+    const ObjectStateEntry& box = objectStates()[0];
+    ASSERT_EQ(box.object, "R00_Box00");
+    auto images = [](PL00_GameObject& g, const ObjectStateEntry& e) {
+        std::vector<GameObject*> out;
+        for (GameObject* o : g.stateImages)
+            if (o && o->name().size() > e.object.size() - 4 &&
+                o->name().compare(o->name().size() - (e.object.size() - 4), std::string::npos, e.object.substr(4)) == 0)
+                out.push_back(o);
+        return out;
+    };
+    test::GameWorld w(Platform::Editor);
+    {
+        w.startGame();
+        ASSERT_EQ(w.game().stateImages.size(), 42u);
+        for (GameObject* o : w.game().stateImages) {
+            ASSERT_NE(o, nullptr);
+            EXPECT_FALSE(o->activeSelf()) << o->name();
+            ASSERT_TRUE(o->image() && o->image()->sprite) << o->name() << " has no picture";
+        }
+        w.game().setBoolCheck(std::string(box.key), 1);
+        auto shown = images(w.game(), box);
+        ASSERT_EQ(shown.size(), 2u);
+        for (GameObject* o : shown) EXPECT_TRUE(o->activeSelf()) << o->name();
+    }
+    test::GameWorld again(Platform::Editor, w.dataDir());
+    again.startGame();
+    ASSERT_EQ(again.store.GetInt(std::string(box.key)), 1);
+    for (GameObject* o : again.game().stateImages)
+        EXPECT_EQ(o->activeSelf(), o->name().find("_Box00") != std::string::npos) << o->name();
+}
+
 }  // namespace
 }  // namespace pelora

@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
             return sheets[12];
         case PictureGroup::Item: return sheets[8];
         case PictureGroup::LyingItem:
-        case PictureGroup::Overlay: return sheets[9];
+        case PictureGroup::Overlay:
+        case PictureGroup::State: return sheets[9];
         case PictureGroup::CutInFrame:
         case PictureGroup::CutInCrank: return sheets[10];
         case PictureGroup::Control:

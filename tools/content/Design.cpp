@@ -81,6 +81,8 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
                     out.lyingOn[o.at("on").get<std::string>()].push_back(box(o.at("box")));
         for (auto& [room, halves] : j.at("rooms").items())
             for (int w = 0; w < 2; ++w) out.placed[room + "/" + std::to_string(w)] = placedList(halves.at(w));
+        if (j.contains("states"))
+            for (auto& [object, s] : j.at("states").items()) out.objectStates[object] = s.get<std::string>();
         for (auto& room : out.rooms)
             for (int w = 0; w < 2; ++w) {
                 char key[32];
@@ -96,6 +98,23 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
 }
 
 }  // namespace
+
+std::vector<StatePicture> statePictures(const PictureDesignFile& design) {
+    std::vector<StatePicture> out;
+    for (auto& [object, state] : design.objectStates) {
+        std::string room = object.substr(0, 3), own = object.substr(4);
+        for (auto& [key, list] : design.placed) {
+            // "R00_R00Wall01" (a wall view) or "Room00/1" (half of a room picture)
+            bool wall = key.substr(0, 3) == room && key.find("Wall") != std::string::npos;
+            bool half = key.rfind("Room" + room.substr(1) + "/", 0) == 0;
+            if (!wall && !half) continue;
+            std::string on = wall ? key + "_00" : key.substr(0, 6);
+            for (auto& p : list)
+                if (p.object == own) out.push_back({"State_" + on + "_" + own, on, own, state, p.box});
+        }
+    }
+    return out;
+}
 
 bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::string& error) {
     Json j;

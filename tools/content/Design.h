@@ -58,10 +58,23 @@ struct PictureDesignFile {
     // Per view the rectangles of the items and overlays laid over it (layout.json).
     std::map<std::string, std::vector<std::array<double, 4>>> lyingOn;
     std::array<double, 4> closeUpArea{};
+    // The objects whose look follows the progress ("R00_Box00" -> "open"): each wall view and
+    // room picture that shows one gets a picture of it in that state (statePictures()).
+    std::map<std::string, std::string> objectStates;
     double headerHeight = 0;  // the game scene's header bar covers this much of the top
 
     const RoomDesign* room(int number) const;
 };
+
+// A picture of an object in a changed state, laid over a wall view or room picture.
+struct StatePicture {
+    std::string name;    // "State_R00_R00Wall01_00_Box00", as the game scene names its object
+    std::string on;      // "R00_R00Wall01_00" or "Room00"
+    std::string object;  // "Box00"
+    std::string state;   // "open"
+    std::array<double, 4> box{};
+};
+std::vector<StatePicture> statePictures(const PictureDesignFile& design);
 
 struct SoundPart {
     std::string type = "tone";  // tone, chirp, noise, melody

@@ -390,6 +390,11 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
                  std::vector<Canvas::Mark>* drawn) {
     static const PictureDesign kNothing;
     const PictureDesign& d = job.design ? *job.design : kNothing;
+    if (job.group == PictureGroup::State) {
+        for (const StatePicture& s : statePictures(design))
+            if (s.name == job.name) return drawStatePicture(design, s, png, error);
+        return error = job.name + ": layout.json gives no state (or no wall or room) for its object", false;
+    }
     Context ctx{design, job, error};
 
     const char* sizeKey = "view";
@@ -402,6 +407,7 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
         case PictureGroup::Item: sizeKey = "item", alpha = true; break;
         case PictureGroup::LyingItem: sizeKey = "lying", alpha = true; break;
         case PictureGroup::Overlay: sizeKey = "overlay", alpha = true; break;
+        case PictureGroup::State: break;
         case PictureGroup::CutInCrank: sizeKey = "crank", alpha = true; break;
         case PictureGroup::Control: sizeKey = "control", alpha = true; break;
         case PictureGroup::Lock: sizeKey = "lock", alpha = true; break;
@@ -433,6 +439,7 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
         case PictureGroup::Item:
         case PictureGroup::LyingItem:
         case PictureGroup::Overlay:
+        case PictureGroup::State:
         case PictureGroup::CutInCrank: ok = drawItemPicture(c, ctx, d, p, job.group); break;
         case PictureGroup::Lock: ok = drawLockPicture(c, ctx, d); break;
         case PictureGroup::Control: ok = drawControl(c, ctx, d); break;
@@ -441,6 +448,28 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
     }
     if (!ok) return false;
     if (drawn) *drawn = c.marks();
+    png = c.png();
+    return true;
+}
+
+bool drawStatePicture(const PictureDesignFile& design, const StatePicture& s, Bytes& png, std::string& error) {
+    auto size = design.sizes.find("room");
+    if (size == design.sizes.end()) return error = "pictures.json gives no size for room pictures", false;
+    bool isRoom = s.on.rfind("Room", 0) == 0;
+    // The picture it lies on, as the game scene starts with it, with this object changed.
+    std::string base = isRoom ? "room" + s.on.substr(4) + "_00" : s.on;
+    auto it = design.pictures.find(base);
+    std::map<std::string, std::string> states = it == design.pictures.end() ? std::map<std::string, std::string>{} : it->second.states;
+    states[s.object] = s.state;
+    PictureJob job{s.name, isRoom ? PictureGroup::Room : PictureGroup::View, nullptr};
+    Context ctx{design, job, error};
+    Canvas full(size->second[0], size->second[1], false);
+    int room = std::atoi(s.on.c_str() + (isRoom ? 4 : 1));
+    int wall = isRoom ? -1 : s.on[s.on.size() - 4] - '0';
+    if (!drawRoomPicture(full, ctx, room, wall, states)) return false;
+    Canvas c(int(std::lround(s.box[2])), int(std::lround(s.box[3])), false);
+    cairo_set_source_surface(c.cr(), cairo_get_target(full.cr()), -s.box[0], -s.box[1]);
+    cairo_paint(c.cr());
     png = c.png();
     return true;
 }

@@ -22,6 +22,9 @@ struct PictureJob {
 // overview ("Wall00"), a lock's controls and displays and a clue by their layout names.
 bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& png, std::string& error,
                  std::vector<Canvas::Mark>* drawn = nullptr);
+// An object in its changed state as it stands on a wall view or room picture: that picture drawn
+// with the object's new state, cut to the object's rectangle.
+bool drawStatePicture(const PictureDesignFile& design, const StatePicture& s, Bytes& png, std::string& error);
 Bytes drawGlyphSheet();
 // The picture the in-game menu shares with its text: the café's cup and name, 512 x 512.
 Bytes drawSharePicture();

@@ -168,7 +168,9 @@ int main(int argc, char** argv) {
     std::set<std::string> pictureKeys, described;
     for (auto& n : names.pictures) {
         auto it = pictures.pictures.find(n.name);
-        if (it == pictures.pictures.end()) warn("pictures.json says nothing of " + n.name + "; it is drawn from its name");
+        // An object's changed state is described by layout.json's states and the picture it lies on.
+        if (it == pictures.pictures.end() && n.group != PictureGroup::State)
+            warn("pictures.json says nothing of " + n.name + "; it is drawn from its name");
         else described.insert(n.name);
         jobs.push_back({n.name, n.group, it == pictures.pictures.end() ? nullptr : &it->second});
         pictureKeys.insert(n.key);
@@ -211,6 +213,7 @@ int main(int argc, char** argv) {
     });
     for (auto& e : pictureErrors)
         if (!e.empty()) return fail(e);
+
     double pictureSeconds = secondsSince(t0);
     DrawnMarks drawn;
     for (size_t i = 0; i < jobs.size(); ++i)

@@ -121,6 +121,29 @@ private:
             if (!known_.count(on)) throw Failure("layout.json: '" + child["name"].get<std::string>() + "' lies on '" + on + "', which does not exist");
             children_[on].push_back(std::move(child));
         };
+        // An object whose look follows the progress (a box opened, a bear fed) is laid over every
+        // wall view and room picture that shows it, in its new state, for the controller to show
+        // while the state's key is set.
+        for (const ObjectStateEntry& st : objectStates()) {
+            std::string object(st.object), wall(st.wall);
+            std::string own = object.substr(4), roomName = "Room" + object.substr(1, 2);  // "Box00", "Room00"
+            auto place = [&](const std::string& on, const Json& list) {
+                for (auto& o : list)
+                    if (o.at("object") == own) {
+                        std::string name = statePictureName(on, object);
+                        add(on, {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
+                        stateImages_.push_back(name);
+                        stateKeys_.push_back(std::string(st.key));
+                        return;
+                    }
+                throw Failure("layout.json: " + on + " does not show " + object + ", whose changed state lies on it");
+            };
+            place(wall, layout_.at("walls").at(wall.substr(0, wall.size() - 3)));
+            Json both = Json::array();
+            for (auto& half : layout_.at("rooms").at(roomName))
+                for (auto& o : half) both.push_back(o);
+            place(roomName, both);
+        }
         for (auto& [name, o] : layout_.at("overlays").items())
             add(o.at("on"), {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
         for (auto& [name, o] : layout_.at("lying").items())
@@ -278,6 +301,8 @@ private:
         for (auto crank : cutInCranks()) f[std::string(crank)] = std::string(crank);
         for (auto& extra : extraItems()) f[std::string(extra.button)] = std::string(extra.button);
         for (auto& [name, _] : layout_.at("nativePanels").items()) f[name] = name;
+        f["stateImages"] = stateImages_;
+        f["stateKeys"] = stateKeys_;
         for (auto& [field, value] : lockFields_.items()) {
             if (value.is_array())
                 for (size_t k = 0; k < value.size(); ++k)
@@ -309,7 +334,8 @@ private:
     const Json& itemBar_;
     std::vector<Json> overlayParts_;
     std::set<std::string> known_, placed_;
-    Json lockFields_ = Json::object();  // controller fields of the lock images, by field name
+    Json lockFields_ = Json::object();
+    Json stateImages_ = Json::array(), stateKeys_ = Json::array();  // the state pictures and their keys  // controller fields of the lock images, by field name
     std::map<std::string, std::vector<Json>> children_;
 };
 
