@@ -11,13 +11,11 @@ CONTENT_OUT="$PELORA_BUILD/content"
 CONTENT_STAMP="$CONTENT_OUT/.built"
 CONTENT_SHEET="$PELORA_ROOT/data/resources/Common/Button_Common00.png"
 
-# What the pack is made from. The tables are the game's own sources of the looked-up names.
+# What the pack is made from: the name tables are the folder src/names/, the same folder CMake
+# compiles into pelora_names.
 content_sources() {
     local r="$PELORA_ROOT"
-    printf '%s\n' "$r/data/content" "$r/tools"
-    ls -d "$r"/src/game/ViewTable.* "$r"/src/game/ControlPictures.* "$r"/src/puzzles/ItemTable.* \
-        "$r"/src/puzzles/LockPictures.* "$r"/src/hints/HintTableNames.* "$r"/src/scenes/ScenePictures.* \
-        "$r"/src/audio/ClipTable.* "$r"/src/content/ContentNames.* "$r"/src/content/GlyphSheet.h 2>/dev/null || true
+    printf '%s\n' "$r/data/content" "$r/tools" "$r/src/names"
 }
 
 content_fresh() {

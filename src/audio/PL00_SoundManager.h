@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/ClipTable.h"
+#include "names/ClipTable.h"
 #include "platform/Behaviour.h"
 
 namespace pelora {

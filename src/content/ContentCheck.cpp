@@ -6,7 +6,7 @@
 #include <ostream>
 #include <set>
 
-#include "hints/HintTableNames.h"
+#include "names/HintTableNames.h"
 #include "platform/Bundle.h"
 #include "platform/Media.h"
 

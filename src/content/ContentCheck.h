@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 
 namespace pelora {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "content/GlyphSheet.h"
+#include "names/GlyphSheet.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 

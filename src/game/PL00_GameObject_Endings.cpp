@@ -3,7 +3,7 @@
 #include "ads/GoogleMobileAdsBanner.h"
 #include "audio/PL00_SoundManager.h"
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "puzzles/Catalogue.h"

@@ -4,7 +4,7 @@
 
 #include "content/StartAssetBundleManager.h"
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "puzzles/PL00_ItemManager.h"

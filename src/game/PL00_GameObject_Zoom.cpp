@@ -6,7 +6,7 @@
 
 #include "audio/PL00_SoundManager.h"
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/Engine.h"
 
 namespace pelora {

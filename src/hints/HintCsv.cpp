@@ -3,7 +3,7 @@
 #include <charconv>
 #include <climits>
 
-#include "hints/HintTableNames.h"
+#include "names/HintTableNames.h"
 
 namespace pelora {
 namespace {

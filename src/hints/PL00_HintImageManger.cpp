@@ -7,7 +7,7 @@
 #include "ads/RewardScene.h"
 #include "audio/PL00_SoundManager.h"
 #include "content/StartAssetBundleManager.h"
-#include "hints/HintTableNames.h"
+#include "names/HintTableNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 

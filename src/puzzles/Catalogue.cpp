@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "puzzles/ItemTable.h"
+#include "names/ItemTable.h"
 
 namespace pelora {
 namespace {

@@ -1,7 +1,7 @@
 #include "puzzles/ItemUses.h"
 
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "puzzles/CutInTable.h"

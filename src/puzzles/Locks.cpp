@@ -10,10 +10,10 @@
 #include "content/SpriteManager.h"
 #include "content/StartAssetBundleManager.h"
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "puzzles/LockPictures.h"
+#include "names/LockPictures.h"
 #include "puzzles/LockTable.h"
 
 namespace pelora {

@@ -6,7 +6,7 @@
 #include "content/StartAssetBundleManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "puzzles/ItemTable.h"
+#include "names/ItemTable.h"
 
 namespace pelora {
 namespace {

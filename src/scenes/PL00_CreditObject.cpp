@@ -7,7 +7,7 @@
 #include "device/ReviewManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "scenes/ScenePictures.h"
+#include "names/ScenePictures.h"
 
 namespace pelora {
 

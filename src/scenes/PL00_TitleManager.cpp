@@ -3,7 +3,7 @@
 #include "ads/AdMobReward.h"
 #include "audio/PL00_SoundManager.h"
 #include "content/StartAssetBundleManager.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/BundleCache.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "audio/ClipTable.h"
+#include "names/ClipTable.h"
 #include "audio/PL00_SoundManager.h"
 #include "platform/Log.h"
 #include "support/World.h"

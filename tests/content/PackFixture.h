@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 
 namespace pelora::test {
 

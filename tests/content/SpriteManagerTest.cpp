@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "content/GlyphSheet.h"
+#include "names/GlyphSheet.h"
 #include "content/SpriteManager.h"
 #include "platform/Log.h"
 #include "support/World.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 #include "content/PackFixture.h"
 #include "platform/Bundle.h"
 #include "platform/Media.h"

@@ -7,7 +7,7 @@
 
 #include "ads/GoogleMobileAdsBanner.h"
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/Log.h"
 #include "puzzles/Catalogue.h"
 #include "puzzles/PL00_ItemManager.h"

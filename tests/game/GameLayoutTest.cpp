@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "support/Process.h"
 #include "support/World.h"
 

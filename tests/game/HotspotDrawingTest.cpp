@@ -11,7 +11,7 @@
 #include <set>
 
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "support/GamePack.h"
 
 namespace pelora {

@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 #include "hints/HintCsv.h"
-#include "hints/HintTableNames.h"
+#include "names/HintTableNames.h"
 
 namespace pelora {
 namespace {

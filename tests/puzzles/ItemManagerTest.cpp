@@ -9,7 +9,7 @@
 #include "audio/PL00_SoundManager.h"
 #include "content/StartAssetBundleManager.h"
 #include "platform/Log.h"
-#include "puzzles/ItemTable.h"
+#include "names/ItemTable.h"
 #include "puzzles/PL00_ItemManager.h"
 #include "support/World.h"
 

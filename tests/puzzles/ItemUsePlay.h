@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "audio/ClipTable.h"
+#include "names/ClipTable.h"
 #include "game/PL00_GameObject.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "puzzles/PL00_ItemManager.h"
 #include "support/GamePack.h"
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/Store.h"
-#include "puzzles/ItemTable.h"
+#include "names/ItemTable.h"
 #include "puzzles/ItemUseTable.h"
 
 namespace pelora::test {

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "game/ViewTable.h"
-#include "puzzles/LockPictures.h"
+#include "names/ViewTable.h"
+#include "names/LockPictures.h"
 #include "puzzles/LockTable.h"
 
 namespace pelora {

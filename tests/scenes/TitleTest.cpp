@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "ads/AdMobReward.h"
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 #include "platform/BundleCache.h"
 #include "scenes/FadeManager.h"
 #include "scenes/PL00_TitleManager.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 #include "platform/Bundle.h"
 #include "platform/Media.h"
 #include "platform/Render.h"

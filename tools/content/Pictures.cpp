@@ -6,9 +6,9 @@
 
 #include "Clues.h"
 #include "Scenery.h"
-#include "content/GlyphSheet.h"
-#include "game/ViewTable.h"
-#include "puzzles/ItemTable.h"
+#include "names/GlyphSheet.h"
+#include "names/ItemTable.h"
+#include "names/ViewTable.h"
 
 namespace pelora::content {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Design.h"
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 
 namespace pelora::content {
 

@@ -26,9 +26,9 @@
 #include "Pack.h"
 #include "Pictures.h"
 #include "Sounds.h"
-#include "content/ContentNames.h"
-#include "content/GlyphSheet.h"
-#include "hints/HintTableNames.h"
+#include "names/ContentNames.h"
+#include "names/GlyphSheet.h"
+#include "names/HintTableNames.h"
 
 namespace fs = std::filesystem;
 using namespace pelora;

@@ -14,8 +14,8 @@
 #include <set>
 #include <string>
 
-#include "game/ViewTable.h"
-#include "puzzles/ItemTable.h"
+#include "names/ViewTable.h"
+#include "names/ItemTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scenes/ScenePictures.h"
+#include "names/ScenePictures.h"
 
 #include <array>
 

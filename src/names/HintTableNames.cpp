@@ -1,4 +1,4 @@
-#include "hints/HintTableNames.h"
+#include "names/HintTableNames.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "puzzles/LockPictures.h"
+#include "names/LockPictures.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "audio/ClipTable.h"
+#include "names/ClipTable.h"
 
 namespace pelora {
 

@@ -1,15 +1,15 @@
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 
 #include <array>
 #include <set>
 
-#include "audio/ClipTable.h"
-#include "game/ControlPictures.h"
-#include "game/ViewTable.h"
-#include "hints/HintTableNames.h"
-#include "puzzles/ItemTable.h"
-#include "puzzles/LockPictures.h"
-#include "scenes/ScenePictures.h"
+#include "names/ClipTable.h"
+#include "names/ControlPictures.h"
+#include "names/ViewTable.h"
+#include "names/HintTableNames.h"
+#include "names/ItemTable.h"
+#include "names/LockPictures.h"
+#include "names/ScenePictures.h"
 
 namespace pelora {
 namespace {

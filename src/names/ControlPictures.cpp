@@ -1,4 +1,4 @@
-#include "game/ControlPictures.h"
+#include "names/ControlPictures.h"
 
 #include <array>
 

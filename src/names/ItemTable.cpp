@@ -1,4 +1,4 @@
-#include "puzzles/ItemTable.h"
+#include "names/ItemTable.h"
 
 #include <algorithm>
 

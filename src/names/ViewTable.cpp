@@ -1,4 +1,4 @@
-#include "game/ViewTable.h"
+#include "names/ViewTable.h"
 
 #include <algorithm>
 #include <array>
@@ -24,10 +24,19 @@ constexpr std::array<RoomEntry, kRoomCount> kRooms = {{
     {5, "Room05", "room05_00", kRoom05Changed},
 }};
 
-constexpr std::array kChangedRoomPictures = {
-    "Room00_01"sv, "Room00_02"sv, "Room01_01"sv, "Room01_02"sv, "Room02_01"sv,
-    "Room03_01"sv, "Room03_02"sv, "Room04_01"sv, "Room05_01"sv,
-};
+// The rooms' changed pictures one room after the other.
+constexpr auto kChangedRoomPictures = [] {
+    constexpr size_t count = [] {
+        size_t n = 0;
+        for (const RoomEntry& r : kRooms) n += r.changedPictures.size();
+        return n;
+    }();
+    std::array<std::string_view, count> out{};
+    size_t i = 0;
+    for (const RoomEntry& r : kRooms)
+        for (std::string_view p : r.changedPictures) out[i++] = p;
+    return out;
+}();
 
 constexpr ViewKind W = ViewKind::Wall;
 constexpr ViewKind S = ViewKind::SiblingWall;
@@ -169,30 +178,20 @@ constexpr std::array<ViewEntry, kViewCount> kViews = {{
     {"R00_Door00_03", 0, 0, O, true},
 }};
 
-constexpr std::array kHotspotViews = {
-    "R00_Box00_01"sv, "R00_Box00_02"sv, "R00_Box00_03"sv, "R00_Door00_01"sv, "R00_Door00_02"sv,
-    "R00_Door00_03"sv, "R00_Light00_01"sv, "R00_Light00_02"sv, "R00_Light00_03"sv, "R00_Plant00_01"sv,
-    "R00_Plant00_02"sv, "R00_R00Wall00_00"sv, "R00_R00Wall01_00"sv, "R00_Sample00_01"sv, "R00_Sample00_02"sv,
-    "R00_Sample00_03"sv, "R00_Sample00_04"sv, "R00_Sign00_01"sv, "R00_Sign00_02"sv, "R00_Sign00_03"sv,
-    "R01_Cup00_01"sv, "R01_Dog00_01"sv, "R01_Mailbox00_01"sv, "R01_Mailbox00_02"sv, "R01_Note00_01"sv,
-    "R01_Note00_02"sv, "R01_Note00_03"sv, "R01_R01Wall00_00"sv, "R01_R01Wall01_00"sv, "R01_Room02Door00_01"sv,
-    "R01_Room02Door00_02"sv, "R01_Room02Door00_03"sv, "R01_UmbrellaStand00_01"sv, "R01_UmbrellaStand00_02"sv,
-    "R02_Bear00_01"sv, "R02_Bear00_02"sv, "R02_Box01_01"sv, "R02_Box01_02"sv, "R02_CoffeeTicket00_01"sv,
-    "R02_R02Wall00_00"sv, "R02_R02Wall01_00"sv, "R02_RecordPlayer00_01"sv, "R02_RecordPlayer00_02"sv,
-    "R02_Register00_01"sv, "R02_Room03Door00_01"sv, "R02_Siphon00_01"sv, "R02_Siphon00_02"sv,
-    "R03_Ashtray00_01"sv, "R03_Ashtray00_02"sv, "R03_Clock00_01"sv, "R03_Clock00_02"sv, "R03_Clock00_03"sv,
-    "R03_Clock00_05"sv, "R03_Game00_01"sv, "R03_Pig00_01"sv, "R03_Pig00_02"sv, "R03_R03Wall00_00"sv,
-    "R03_R03Wall01_00"sv, "R03_Room04Door00_01"sv, "R03_Room04Door00_02"sv, "R03_Room04Door00_03"sv,
-    "R03_Room05Door00_01"sv, "R03_Room05Door00_02"sv, "R03_Room05Door00_03"sv, "R03_Shelf00_02"sv,
-    "R03_Shelf00_03"sv, "R03_Shelf01_02"sv, "R03_Shelf01_03"sv, "R03_Shelf02_02"sv, "R03_Shelf02_03"sv,
-    "R03_Shelf03_02"sv, "R03_Shelf03_03"sv, "R03_ShelfAll00_01"sv, "R04_Ashtray01_01"sv, "R04_Ashtray01_02"sv,
-    "R04_Ashtray01_03"sv, "R04_Box02_01"sv, "R04_Memo00_01"sv, "R04_Mill00_01"sv, "R04_Mill00_02"sv,
-    "R04_Phone00_01"sv, "R04_Phone00_02"sv, "R04_R04Wall00_00"sv, "R04_R04Wall01_00"sv, "R04_Roaster00_01"sv,
-    "R04_Roaster00_02"sv, "R04_Roaster00_03"sv, "R05_Box03_01"sv, "R05_Box03_02"sv, "R05_Box03_03"sv,
-    "R05_Calendar00_01"sv, "R05_Camera00_01"sv, "R05_Camera00_02"sv, "R05_Camera00_03"sv, "R05_Flag00_01"sv,
-    "R05_Flag00_02"sv, "R05_Plant00_01"sv, "R05_Plant00_02"sv, "R05_R05Wall00_00"sv, "R05_R05Wall01_00"sv,
-    "R05_Seal00_01"sv, "R05_Seal00_02"sv,
-};
+// The views that carry a hotspot of their own name, bound in the order of their names.
+constexpr auto kHotspotViews = [] {
+    constexpr size_t count = [] {
+        size_t n = 0;
+        for (const ViewEntry& v : kViews) n += v.ownHotspot;
+        return n;
+    }();
+    std::array<std::string_view, count> out{};
+    size_t i = 0;
+    for (const ViewEntry& v : kViews)
+        if (v.ownHotspot) out[i++] = v.name;
+    std::sort(out.begin(), out.end());
+    return out;
+}();
 
 constexpr std::array<PickUpEntry, 15> kPickUps = {{
     {"Btn_R00_Get_Scissors00_00", "Item_Scissors00_00", 0},
