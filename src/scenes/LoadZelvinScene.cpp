@@ -17,8 +17,10 @@ std::mt19937& dice() {
     return rng;
 }
 
+// Somewhere the turning leaf (240 x 240, so it sweeps a circle of 170) stays whole on the screen
+// and above the loading text and bar at the bottom.
 Vec3 somewhereOnScreen() {
-    std::uniform_real_distribution<float> x(-400, 400), y(-800, 800);
+    std::uniform_real_distribution<float> x(-200, 200), y(-150, 495);
     return {x(dice()), y(dice()), 0};
 }
 

@@ -83,6 +83,9 @@ TEST(HotspotDrawing, EveryHotspotCoversItsDrawingAndATapAtItsCentreReachesIt) {
         if (b) b->SetActive(true);
     for (GameObject* l : w.game().lyingObjects)
         if (l) l->SetActive(true);
+    // The native ad panels, shown on their walls, must leave every hotspot free.
+    for (GameObject* p : w.game().NativePanel)
+        if (p) p->SetActive(true);
     int checked = 0;
     for (auto& [view, spots] : byView) {
         show(w, view);

@@ -335,9 +335,12 @@ TEST(HintPanel, TheDetailPanelPlacesItsPicturesAndEnlargesATappedOne) {
         GameObject& big = h.w.get("animatedImage");
         EXPECT_EQ(big.image()->sprite, h.w.get("CSVButton_0").image()->sprite);
         h.w.advance(1.1);
-        EXPECT_EQ(big.rect().sizeDelta, (Vec2{400, 400}));
-        EXPECT_EQ(big.rect().anchoredPosition, (Vec2{0, 30}));
+        // Enlarged, a hint picture keeps the screen's shape between the banners, clear of its
+        // Close button below it.
+        EXPECT_EQ(big.rect().sizeDelta, (Vec2{460, 818}));
+        EXPECT_EQ(big.rect().anchoredPosition, (Vec2{0, 110}));
         EXPECT_EQ(h.w.get("animatedCloseButton").rect().sizeDelta, (Vec2{200, 60}));
+        EXPECT_EQ(h.w.get("animatedCloseButton").rect().anchoredPosition, (Vec2{0, -360}));
         ASSERT_TRUE(h.w.tap("animatedCloseButton"));
         EXPECT_FALSE(h.w.shown("animatedPanel"));
 

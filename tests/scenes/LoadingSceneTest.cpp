@@ -59,6 +59,33 @@ void fadesIntoTheGame(const std::string& url) {
     EXPECT_TRUE(world.shown("Room00"));
 }
 
+// However it wanders and turns, the leaf stays whole on the screen and clear of the loading
+// text and bar at the bottom.
+TEST(LoadingScene, TheLeafWandersClearOfTheTextAndTheBar) {
+    test::SceneWorld world({"LoadPeloraScene"}, kScenes, "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",
+                           test::gamePack() + "/resources");
+    world.engine.startScene("LoadPeloraScene");
+    world.step();
+    auto* loader = world.engine.FindObjectOfType<LoadZelvinScene>();
+    ASSERT_NE(loader, nullptr);
+    GameObject& leaf = *world.engine.Find("ImgLoad00_" + std::to_string(loader->floating()));
+    auto worldTop = [](GameObject& o) {  // the highest canvas y of an upright rectangle
+        Rect r = o.rect().rect();
+        return o.rect().worldMatrix().apply({r.x, r.y + r.h}).y;
+    };
+    float barTop = std::max(worldTop(*world.engine.Find("LoadText")), worldTop(*world.engine.Find("SliderObject")));
+    for (int k = 0; k < 90; ++k) {
+        Rect r = leaf.rect().rect();
+        Vec2 c = leaf.rect().worldMatrix().apply(r.center());
+        float reach = std::sqrt(r.w * r.w + r.h * r.h) / 2;  // a turning square sweeps this circle
+        EXPECT_GT(c.y - reach, barTop) << "at " << k * 0.5 << " s";
+        EXPECT_GE(c.x - reach, 0) << "at " << k * 0.5 << " s";
+        EXPECT_LE(c.x + reach, 750) << "at " << k * 0.5 << " s";
+        EXPECT_LE(c.y + reach, 1334) << "at " << k * 0.5 << " s";
+        world.advance(0.5);
+    }
+}
+
 TEST(LoadingScene, OfflineItShowsNGPanelAndItsBackButtonReturnsToTheTitleWithoutTheContent) {
     test::SceneWorld world({"PL00_TitleScene", "LoadPeloraScene", "PL00_GameScene"}, kScenes,
                            "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",

@@ -243,9 +243,10 @@ private:
                 button("zoomDBtn", {{"anchor", "top-right"}, {"pos", {-70, -190}}, {"size", {120, 120}}}, "zoomDown", "img_zoomDBtn", true)};
     }
 
+    // The bars are opaque: nothing of the room shows through the item bar or under the header.
     Json header() {
         Json h = {{"name", "HeaderPanel"}, {"rect", {{"anchor", "top-stretch"}, {"pivot", {0.5, 1}}, {"size", {0, layout_.at("bars").at("header")}}}},
-                  {"image", {{"color", "#2b1d14e0"}}}, {"children", Json::array()}};
+                  {"image", {{"color", "#2b1d14"}}}, {"children", Json::array()}};
         const char* names[] = {"MenuBtn", "CameraMenuBtn", "HintCameraBtn", "CompleteButton"};
         // The two menu buttons open their overlays through the controller; the other two get
         // their listeners from the parts that own them.
@@ -264,7 +265,7 @@ private:
 
     Json footer() {
         return {{"name", "FooterPanel"}, {"rect", {{"anchor", "bottom-stretch"}, {"pivot", {0.5, 0}}, {"size", {0, layout_.at("bars").at("footer")}}}},
-                {"image", {{"color", "#2b1d14e0"}}}};
+                {"image", {{"color", "#2b1d14"}}}};
     }
 
     // The item close-ups of the part take what the layout lays over them.
