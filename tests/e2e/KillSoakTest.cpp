@@ -85,12 +85,13 @@ KilledRun runKilledAfter(const std::string& dataDir, const std::string& script, 
         if (ppoll(&w, 1, &t, nullptr) == 0) r.killed = kill(pid, SIGKILL) == 0;
     } else if (after < 1e6) {
         // Without pidfd, the same by short steps.
-        while (waitpid(pid, nullptr, WNOHANG | WNOWAIT) == 0 &&
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < after)
+        auto ended = [pid] {
+            siginfo_t info{};
+            return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+        };
+        while (!ended() && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < after)
             usleep(200);
-        siginfo_t info{};
-        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
-            r.killed = kill(pid, SIGKILL) == 0;
+        if (!ended()) r.killed = kill(pid, SIGKILL) == 0;
     }
     if (fd >= 0) close(fd);
     int st = 0;
