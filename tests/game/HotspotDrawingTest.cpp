@@ -5,6 +5,8 @@
 // view, the controls and displays of a lock and the clues drawn on it do not lie on one another.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -128,7 +130,9 @@ TEST(HotspotDrawing, LockControlsDisplaysAndCluesDoNotLieOnOneAnother) {
         for (auto& [name, r] : marks.items()) {
             if (controls.count(name) || displays.count(name)) pieces.push_back({name, boxOf(r)});
             else if (name.rfind("clue:", 0) == 0) clues.push_back({name, boxOf(r)});
-            else if (name.find('/') != std::string::npos && name.substr(name.find('/')) != "/body") parts.push_back({name, boxOf(r)});
+            else if (name.find('/') != std::string::npos && name.substr(name.find('/')) != "/body" &&
+                     name.substr(name.find('/')) != "/inside")
+                parts.push_back({name, boxOf(r)});
         }
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {
@@ -142,6 +146,15 @@ TEST(HotspotDrawing, LockControlsDisplaysAndCluesDoNotLieOnOneAnother) {
                 EXPECT_TRUE(same || !overlap(a, b))
                     << picture << ": " << pieces[i].first << " " << text(a) << " lies on " << pieces[j].first << " " << text(b);
             }
+        // What an opened object holds lies inside it.
+        for (auto& [name, l] : layout.at("lying").items()) {
+            if (l.at("on") != picture) continue;
+            for (auto& [mark, r] : marks.items())
+                if (mark.size() > 7 && mark.compare(mark.size() - 7, 7, "/inside") == 0)
+                    EXPECT_TRUE(covers(boxOf(r), boxOf(l.at("box")))) << picture << ": " << name << " lies outside " << mark;
+        }
+        for (auto& [name, l] : layout.at("lying").items())  // the items lying there, pictures of their own
+            if (l.at("on") == picture) parts.push_back({name, boxOf(l.at("box"))});
         for (auto& [clue, c] : clues) {
             for (auto& [name, b] : pieces) EXPECT_FALSE(overlap(c, b)) << picture << ": " << clue << " lies on " << name;
             for (auto& [name, b] : parts) EXPECT_FALSE(overlap(c, b)) << picture << ": " << clue << " lies on " << name;
@@ -182,6 +195,38 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     ASSERT_EQ(again.store.GetInt(std::string(box.key)), 1);
     for (GameObject* o : again.game().stateImages)
         EXPECT_EQ(o->activeSelf(), o->name().find("_Box00") != std::string::npos) << o->name();
+}
+
+// Screenshots of every room and view as the player finds it after the story: every item taken,
+// every lock opened, every object changed (look at them as a whole, for what lies on what):
+//   PELORA_VIEW_SHOTS=/tmp/shots pelora_tests --gtest_also_run_disabled_tests --gtest_filter='HotspotDrawing.*Sweep*'
+TEST(HotspotDrawing, DISABLED_SweepOfEveryViewWithEverythingTakenAndOpened) {
+    const char* dir = std::getenv("PELORA_VIEW_SHOTS");
+    if (!dir) GTEST_SKIP() << "set PELORA_VIEW_SHOTS to a folder";
+    std::filesystem::create_directories(dir);
+    test::GameWorld w(Platform::Android);
+    for (auto& s : objectStates()) w.store.SetInt(std::string(s.key), 1);
+    for (const char* k : {"PL00_Set_Item_Driver00_00", "PL00_Set_Item_SmallKey00_00"}) w.store.SetInt(k, 1);
+    for (auto& p : pickUps()) w.store.SetInt("PL00_" + std::string(p.item), 1);
+    w.store.Save();
+    w.startGame();
+    w.advance(3);
+    auto shot = [&](const std::string& name) {
+        w.step();
+        std::string error;
+        ASSERT_TRUE(w.engine.screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+    };
+    for (int r = 0; r < 6; ++r) {
+        std::string room = "Room0" + std::to_string(r);
+        show(w, room);
+        shot(room);
+        hide(w, room);
+    }
+    for (const ViewEntry& v : views()) {
+        show(w, std::string(v.name));
+        shot(std::string(v.name));
+        hide(w, std::string(v.name));
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ bool opened(std::string_view state) { return state == "open" || state == "after"
 void hollow(Canvas& c, Box b, const Palette& p) {
     c.rect(b, p.ink.darker(0.4));
     c.rect(b.sub(0, 0, 1, 0.12), p.ink.darker(0.7));
+    c.mark("inside", b);  // where what it holds lies (a picture of its own)
 }
 
 void door(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -140,6 +141,7 @@ void sampleCase(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.rect(body, p.trim.darker(0.1));
     Box glass = body.sub(0.06, 0.08, 0.88, 0.7);
     c.rect(glass, opened(state) ? p.ink.darker(0.3) : kGlass);
+    if (opened(state)) c.mark("inside", glass);
     for (int i = 0; i < 3; ++i) {
         Box cupBox = glass.sub(0.08 + i * 0.3, 0.45, 0.24, 0.45);
         c.roundRect(cupBox.sub(0, 0.3, 0.8, 0.7), cupBox.w * 0.1, kWhite);
@@ -158,12 +160,12 @@ void sampleCase(Canvas& c, Box b, const Palette& p, std::string_view state) {
 void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.5), b.py(0.6), b.px(0.5), b.py(0.97), kBlack, b.w * 0.04);
     // Its lock up close: the front fills the view, so the five wheels sit on it.
-    bool close = is(state, "lock");
+    bool close = is(state, "lock") || opened(state);
     Box body = close ? b.sub(0.02, 0.1, 0.96, 0.62) : b.sub(0.2, 0.15, 0.6, 0.48);
     c.roundRect(body, b.w * 0.08, kRed);
     c.rect(body.sub(0.2, close ? 0.1 : 0.2, 0.6, 0.06), kBlack);
     c.mark("body", body);
-    if (opened(state)) hollow(c, body.sub(0.1, 0.4, 0.8, 0.5), p);
+    if (opened(state)) hollow(c, body.sub(0.06, 0.3, 0.88, 0.62), p);
     else if (is(state, "fitted") || close) {
         c.circle(body.px(0.88), body.py(0.12), body.w * (close ? 0.04 : 0.07), kBrass);
     }
@@ -346,6 +348,7 @@ void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
     }
     if (opened(state)) {
         c.circle(cx, cy, r, p.ink.darker(0.4));
+        c.mark("inside", {cx - r * 0.7, cy - r * 0.7, r * 1.4, r * 1.4});
         return;
     }
     c.circle(cx, cy, r, kPaper);
