@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <pango/pangocairo.h>
+#include <zlib.h>
 
 #include <cmath>
 
@@ -10,12 +11,6 @@ namespace pelora::content {
 namespace {
 
 void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<Bytes*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -65,7 +60,7 @@ Box Box::square() const {
     return {x + (w - s) / 2, y + (h - s) / 2, s, s};
 }
 
-Canvas::Canvas(int width, int height, bool alpha) : w_(width), h_(height) {
+Canvas::Canvas(int width, int height, bool alpha) : w_(width), h_(height), alpha_(alpha) {
     surface_ = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
     cr_ = cairo_create(surface_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
@@ -242,10 +237,92 @@ void Canvas::prefixMarks(size_t from, const std::string& prefix) {
     for (size_t i = from; i < marks_.size(); ++i) marks_[i].name = prefix + "/" + marks_[i].name;
 }
 
+namespace {
+
+void putU32(Bytes& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
+}
+
+void chunk(Bytes& out, const char* type, const Bytes& data) {
+    putU32(out, std::uint32_t(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putU32(out, std::uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+// One row filtered the PNG way that leaves the smallest sum of bytes (as signed), the usual
+// heuristic; `prev` is the row above (zeros for the first).
+void filterRow(const std::uint8_t* row, const std::uint8_t* prev, size_t n, int bpp, Bytes& out) {
+    Bytes best, trial(n);
+    long bestScore = -1;
+    for (int f = 0; f < 5; ++f) {
+        long score = 0;
+        for (size_t i = 0; i < n; ++i) {
+            int a = i >= size_t(bpp) ? row[i - bpp] : 0, b = prev[i], c = i >= size_t(bpp) ? prev[i - bpp] : 0;
+            int pred = 0;
+            if (f == 1) pred = a;
+            else if (f == 2) pred = b;
+            else if (f == 3) pred = (a + b) / 2;
+            else if (f == 4) {
+                int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            std::uint8_t v = std::uint8_t(row[i] - pred);
+            trial[i] = v;
+            score += v < 128 ? v : 256 - v;
+        }
+        if (bestScore < 0 || score < bestScore) bestScore = score, best = trial, best.insert(best.begin(), std::uint8_t(f));
+    }
+    out.insert(out.end(), best.begin(), best.end());
+}
+
+}  // namespace
+
+// The picture as PNG, written here rather than by Cairo so that it is compressed as hard as
+// zlib can: the pack is downloaded and held in memory whole.
 Bytes Canvas::png() {
-    Bytes out;
     cairo_surface_flush(surface_);
-    cairo_surface_write_to_png_stream(surface_, appendBytes, &out);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    const int bpp = alpha_ ? 4 : 3;
+    const size_t rowBytes = size_t(w_) * size_t(bpp);
+    Bytes filtered, row(rowBytes), prev(rowBytes, 0);
+    filtered.reserve((rowBytes + 1) * size_t(h_));
+    for (int y = 0; y < h_; ++y) {
+        auto* px = reinterpret_cast<const std::uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w_; ++x) {
+            std::uint32_t v = px[x];
+            unsigned a = alpha_ ? v >> 24 : 255, r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
+            std::uint8_t* o = &row[size_t(x) * size_t(bpp)];
+            if (alpha_) {
+                // Cairo keeps colours multiplied by their alpha; PNG wants them straight.
+                if (a == 0) r = g = b = 0;
+                else r = (r * 255 + a / 2) / a, g = (g * 255 + a / 2) / a, b = (b * 255 + a / 2) / a;
+                o[3] = std::uint8_t(a);
+            } else {
+                // Opaque pictures keep 5 bits a channel: drawn in flat colours, they look the
+                // same on a phone, and their light and shade pack into half the bytes.
+                r &= 0xf8, g &= 0xf8, b &= 0xf8;
+            }
+            o[0] = std::uint8_t(r), o[1] = std::uint8_t(g), o[2] = std::uint8_t(b);
+        }
+        filterRow(row.data(), prev.data(), rowBytes, bpp, filtered);
+        std::swap(row, prev);
+    }
+    uLongf packedSize = compressBound(uLong(filtered.size()));
+    Bytes packed(packedSize);
+    compress2(packed.data(), &packedSize, filtered.data(), uLong(filtered.size()), 9);
+    packed.resize(packedSize);
+
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes header;
+    putU32(header, std::uint32_t(w_));
+    putU32(header, std::uint32_t(h_));
+    header.insert(header.end(), {8, std::uint8_t(alpha_ ? 6 : 2), 0, 0, 0});
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", {});
     return out;
 }
 

@@ -86,6 +86,7 @@ public:
 private:
     std::vector<Mark> marks_;
     int w_, h_;
+    bool alpha_ = false;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -227,16 +227,12 @@ bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int r
         c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y - 44, b.w * 0.04, 26}, 5, {0.85, 0.82, 0.74});
         c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y + frame.h + 18, b.w * 0.04, 26}, 5, {0.85, 0.82, 0.74});
     }
-    // The scene of the room behind it, nearer still.
+    // The room behind it in its colours: its wall and the boards it stands on.
+    c.rect(frame, p.wall);
+    c.rect(frame.sub(0, 0.8, 1, 0.2), p.floor);
+    for (int k = 1; k < 8; ++k) c.line(frame.px(k / 8.0), frame.py(0.8), frame.px(k / 8.0 + (k - 4) * 0.03), frame.py(1), p.floor.darker(0.25), 3);
+    c.rect(frame.sub(0, 0.8 - 0.02, 1, 0.02), p.trim);
     cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_rectangle(cr, frame.x, frame.y, frame.w, frame.h);
-    cairo_clip(cr);
-    cairo_translate(cr, frame.x, frame.y);
-    double scale = frame.w / b.w;
-    cairo_scale(cr, scale, scale);
-    drawCloseUpShell(c, p, room, frame.h * 0.8 / scale);
-    cairo_restore(cr);
     if (d.motif.empty()) return ctx.error = ctx.job.name + ": a cut-in frame needs a motif", false;
 
     // Which frame of its cut-in this is: "Movie_Dog00_01" is the second of Movie_Dog00_00 .. _02.

@@ -42,13 +42,12 @@ bool overlaps(const Box& a, const Box& b, double margin) {
 
 // ---- surfaces ----
 
-// Plaster: the wall's colour, faintly mottled.
+// Plaster: the wall's colour, with a few faint patches where it was mended.
 void plaster(Canvas& c, Box b, Rgb base, int seed) {
     c.rect(b, base);
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < 8; ++i) {
         double x = b.x + hash(i, 1, seed) * b.w, y = b.y + hash(i, 2, seed) * b.h;
-        double r = 4 + hash(i, 3, seed) * 10;
-        c.circle(x, y, r, hash(i, 4, seed) < 0.5 ? base.darker(0.03) : base.lighter(0.2));
+        c.ellipse({x, y, 60 + hash(i, 3, seed) * 90, 30 + hash(i, 5, seed) * 40}, base.lighter(0.18));
     }
 }
 
@@ -60,7 +59,7 @@ void brick(Canvas& c, Box b, Rgb tone, double rowH, int seed) {
         double off = (r % 2) * w / 2;
         for (int k = -1; k * w < b.w + w; ++k) {
             double x = b.x + k * w + off, y = b.y + r * rowH;
-            Rgb col = tone.darker(hash(k, r, seed) * 0.22).lighter(hash(k, r, seed + 1) * 0.12);
+            Rgb col = tone.darker(int(hash(k, r, seed) * 3) * 0.08);  // three tones of brick
             c.roundRect({x + 2, y + 2, w - 4, rowH - 4}, 2, col);
             c.line(x + 3, y + 3, x + w - 5, y + 3, col.lighter(0.2).alpha(0.6), 1.5);
         }
@@ -106,7 +105,7 @@ void boards(Canvas& c, Box b, Rgb tone, double w, int seed, bool vertical) {
     for (int k = 0; k * w < extent; ++k) {
         Box board = vertical ? Box{b.x + k * w, b.y, w, b.h} : Box{b.x, b.y + k * w, b.w, w};
         c.rect(board, tone.darker(hash(k, 0, seed) * 0.14).lighter(hash(k, 1, seed) * 0.08));
-        for (int g = 0; g < 4; ++g) {
+        for (int g = 0; g < 2; ++g) {
             double phase = hash(k, g + 2, seed) * 6.28, along = hash(k, g + 7, seed);
             std::vector<double> xy;
             for (int s = 0; s <= 24; ++s) {
@@ -419,8 +418,8 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool 
     lights = {};
     // Ceiling, with beams running to the back.
     c.rect({0, 0, b.w, kCeiling}, p.wall.lighter(0.35));
-    for (int k = -6; k <= 6; ++k) {
-        double x = vx + k * 70;
+    for (int k = -3; k <= 3; ++k) {
+        double x = vx + k * 140;
         double s = kCeiling / (vy - kCeiling);  // along the ray from the vanishing point up to y = 0
         c.line(x, kCeiling, x + s * (x - vx), 0, p.trim.lighter(0.2).alpha(0.6), 6);
     }
@@ -441,8 +440,8 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool 
     double bottomSpread = (vx - kSide) * (1 + slope);
     Rgb floor = p.floor;
     c.polygon({kSide, floorY, b.w - kSide, floorY, vx + bottomSpread, b.h, vx - bottomSpread, b.h}, floor);
-    for (int k = -14; k <= 14; ++k) {
-        double x = vx + k * 48;
+    for (int k = -8; k <= 8; ++k) {
+        double x = vx + k * 80;
         double xb = vx + (x - vx) * (1 + slope);
         c.line(x, floorY, xb, b.h, floor.darker(0.28), room == 1 ? 3 : 2);
     }
@@ -453,15 +452,15 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool 
             c.line(0, y, b.w, y, floor.darker(0.28), 3);
         } else {
             // Plank ends, staggered.
-            for (int k = -14; k <= 14; ++k) {
+            for (int k = -8; k <= 8; ++k) {
                 if ((k + r) % 3) continue;
                 double t = (y - floorY) / (b.h - floorY);
-                double x = vx + (k * 48 + 24) * (1 + slope * t);
+                double x = vx + (k * 80 + 40) * (1 + slope * t);
                 c.line(x, y, x, y + 4 + r * 2, floor.darker(0.3), 2);
             }
         }
     }
-    for (int k = 0; k < 30; ++k) {  // grain
+    for (int k = 0; k < 12; ++k) {  // grain
         double y = floorY + hash(k, 0, 77 + room) * (b.h - floorY), x = hash(k, 1, 77 + room) * b.w;
         c.line(x, y, x + 30 + hash(k, 2, 77) * 60, y + 1, floor.lighter(0.12).alpha(0.5), 1.5);
     }
@@ -506,9 +505,9 @@ void drawRoomLight(Canvas& c, int room, double floorY) {
             c.polygon({w.x, w.y + w.h, w.x + w.w, w.y + w.h, w.x + w.w * (1 + 0.5 * t), bottom, w.x + w.w * 0.2 * t, bottom},
                       Rgb{1, 0.98, 0.9, 0.05});
         }
-        glow(c, w.px(0.5), w.py(0.5), w.w * 0.9, Rgb{1, 1, 0.95}, 0.18);
+        glow(c, w.px(0.5), w.py(0.5), w.w * 0.75, Rgb{1, 1, 0.95}, 0.12);
     }
-    for (auto [x, y] : lights.lamps) glow(c, x, y, 150, kWarmLight, room == 4 ? 0.3 : 0.22);
+    for (auto [x, y] : lights.lamps) glow(c, x, y, 130, kWarmLight, room == 4 ? 0.2 : 0.15);
     // The corners fall into shade.
     vignette(c, b.h * 0.5, b.h * 0.42, b.h * 0.62, 0.3);
 }
@@ -517,18 +516,16 @@ void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY) {
     Box b = c.box();
     // The same wall, nearer: its surface larger, the rail lower.
     wallSurface(c, {0, 0, b.w, surfaceY + 60}, p, room, 1.7);
-    glow(c, b.w / 2, surfaceY * 0.55, b.w * 0.7, kWarmLight, 0.28);
     // The table top or floor the object stands on, its boards running away from us.
     Rgb top = room == 1 || room == 2 ? p.floor.lighter(0.2) : p.floor;
     c.rect({0, surfaceY - 14, b.w, 14}, p.trim);
     double vx = b.w / 2, vy = surfaceY - 500;
     c.rect({0, surfaceY, b.w, b.h - surfaceY}, top);
-    for (int k = -10; k <= 10; ++k) {
-        double x = vx + k * 90;
-        double xb = vx + (x - vx) * (b.h - vy) / (surfaceY - vy);
-        c.line(x, surfaceY, xb, b.h, top.darker(0.25), 3);
+    for (int k = 1; k < 5; ++k) {  // the boards' joints, across
+        double y = surfaceY + (b.h - surfaceY) * (k * k) / 25.0;
+        c.line(0, y, b.w, y, top.darker(0.25), 3);
     }
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < 8; ++k) {
         double y = surfaceY + hash(k, 0, 90 + room) * (b.h - surfaceY), x = hash(k, 1, 90 + room) * b.w;
         c.line(x, y, x + 40 + hash(k, 2, 91) * 80, y + 1, top.lighter(0.12).alpha(0.5), 2);
     }
