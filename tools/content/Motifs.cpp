@@ -126,12 +126,14 @@ void lamp(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.mark("shade", b.sub(0.15, 0.14, 0.7, 0.24));
     c.mark("body", b.sub(0.15, 0.02, 0.7, 0.94));
     if (opened(state)) c.circle(b.px(0.5), b.py(0.42), b.w * 0.08, kYellow.lighter(0.4));
-    // Until the umbrella knocks it down, a small key lies on top of the shade, out of reach.
+    // Until the umbrella knocks it down, the mailbox's brass knob lies on top of the shade, out
+    // of reach: the same ball on a short stem as the item, on its side.
     if (!is(state, "after")) {
         Box top = b.sub(0.38, 0.02, 0.24, 0.12);
-        c.circle(top.px(0.3), top.py(0.55), top.h * 0.3, kBrass);
-        c.rect(top.sub(0.45, 0.45, 0.5, 0.2), kBrass);
-        c.rect(top.sub(0.8, 0.55, 0.1, 0.25), kBrass);
+        c.rect(top.sub(0.5, 0.42, 0.36, 0.3), kMetal.darker(0.2));
+        c.circle(top.px(0.36), top.py(0.55), top.h * 0.42, kBrass.darker(0.35));
+        c.circle(top.px(0.36), top.py(0.55), top.h * 0.36, kBrass);
+        c.circle(top.px(0.3), top.py(0.45), top.h * 0.11, kBrass.lighter(0.5));
         c.mark("top", top);
     }
 }
@@ -470,7 +472,15 @@ void knob(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.circle(b.px(0.45), b.py(0.32), b.w * 0.07, kBrass.lighter(0.5));
 }
 
-void cookie(Canvas& c, Box b, const Palette& p, std::string_view) {
+void cookie(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    if (is(state, "square")) {
+        // The second cookie: a square shortbread with a pricked pattern, not the round one.
+        c.roundRect(b.sub(0.16, 0.16, 0.68, 0.68), b.w * 0.08, Rgb{0.93, 0.78, 0.5});
+        c.roundRectStroke(b.sub(0.22, 0.22, 0.56, 0.56), b.w * 0.05, Rgb{0.8, 0.62, 0.35}, b.w * 0.02);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) c.circle(b.px(0.35 + i * 0.15), b.py(0.35 + j * 0.15), b.w * 0.02, Rgb{0.6, 0.42, 0.22});
+        return;
+    }
     c.circle(b.px(0.5), b.py(0.5), b.w * 0.38, kYellow.darker(0.25));
     const double dots[][2] = {{0.35, 0.35}, {0.6, 0.3}, {0.45, 0.55}, {0.68, 0.6}, {0.35, 0.7}, {0.55, 0.75}};
     for (auto& d : dots) c.circle(b.px(d[0]), b.py(d[1]), b.w * 0.04, kCoffee);
