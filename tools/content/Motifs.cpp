@@ -193,9 +193,10 @@ void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.mark("body", page);
     if (is(state, "closed")) c.mark("marks", page.sub(0.08, 0.14, 0.84, 0.32));  // where the ink will show
     for (int i = 0; i < 9; ++i) c.line(page.px(0.08), page.py(0.12 + i * 0.09), page.px(0.92), page.py(0.12 + i * 0.09), kBlue.lighter(0.6), 2);
-    if (!is(state, "closed")) {
-        for (int i = 0; i < 4; ++i) c.line(page.px(0.12), page.py(0.2 + i * 0.09), page.px(0.5 + 0.1 * (i % 3)), page.py(0.2 + i * 0.09), p.ink, 3);
-    }
+    // The note's few lines of writing, the same on the wall and up close.
+    for (int i = 0; i < 4; ++i) c.line(page.px(0.12), page.py(0.2 + i * 0.09), page.px(0.5 + 0.1 * (i % 3)), page.py(0.2 + i * 0.09), p.ink, 3);
+    if (is(state, "detail"))  // pressed into the paper, faint until the ink brings them out
+        for (int i = 0; i < 6; ++i) c.ring(page.px(0.15 + i * 0.14), page.py(0.62), page.w * 0.04, p.ink.alpha(0.18), 3);
     if (opened(state)) hollow(c, page.sub(0.25, 0.62, 0.5, 0.25), p);
 }
 
