@@ -47,7 +47,7 @@ void plaster(Canvas& c, Box b, Rgb base, int seed) {
     c.rect(b, base);
     for (int i = 0; i < 8; ++i) {
         double x = b.x + hash(i, 1, seed) * b.w, y = b.y + hash(i, 2, seed) * b.h;
-        c.ellipse({x, y, 60 + hash(i, 3, seed) * 90, 30 + hash(i, 5, seed) * 40}, base.lighter(0.18));
+        c.ellipse({x, y, 60 + hash(i, 3, seed) * 90, 30 + hash(i, 5, seed) * 40}, base.lighter(0.07));
     }
 }
 
