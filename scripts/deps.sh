@@ -14,8 +14,12 @@ PELORA_PACKAGES=(
     fonts-noto-cjk fonts-dejavu-core
     # the content pipeline: downloads, bundles, the builder's pictures and sounds
     libcurl4-openssl-dev libzip-dev zlib1g-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
+    # the music: FluidSynth and a General MIDI SoundFont (TimGM6mb, GPL-2)
+    libfluidsynth-dev timgm6mb-soundfont
     # tests and benchmarks: window tests under Xvfb, a real HTTP server on loopback
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nginx-light zip
+    # the sound check decodes the built clips
+    libmpg123-dev
     # fuzz targets: clang's libFuzzer
     clang libclang-rt-14-dev
 )

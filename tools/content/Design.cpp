@@ -144,39 +144,4 @@ bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::str
     return loadClueDesign(std::filesystem::path(path).parent_path().string(), error);
 }
 
-bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string& error) {
-    Json j;
-    if (!readJson(path, j, error)) return false;
-    try {
-        out.sampleRate = j.value("sampleRate", 22050);
-        out.bitrate = j.value("bitrate", 48);
-        for (auto& [name, clip] : j.at("clips").items()) {
-            SoundRecipe recipe;
-            for (auto& p : clip.at("parts")) {
-                SoundPart s;
-                s.type = p.value("type", s.type);
-                s.at = p.value("at", s.at);
-                s.duration = p.value("duration", s.duration);
-                s.frequency = p.value("frequency", s.frequency);
-                s.frequencyEnd = p.value("frequencyEnd", s.frequencyEnd);
-                s.wave = p.value("wave", s.wave);
-                s.gain = p.value("gain", s.gain);
-                s.attack = p.value("attack", s.attack);
-                s.release = p.value("release", s.release);
-                s.decay = p.value("decay", s.decay);
-                s.cutoff = p.value("cutoff", s.cutoff);
-                s.repeat = p.value("repeat", s.repeat);
-                s.every = p.value("every", s.every);
-                s.tempo = p.value("tempo", s.tempo);
-                s.notes = p.value("notes", s.notes);
-                recipe.parts.push_back(std::move(s));
-            }
-            out.clips[name] = std::move(recipe);
-        }
-    } catch (const std::exception& e) {
-        return error = path + ": " + e.what(), false;
-    }
-    return true;
-}
-
 }  // namespace pelora::content

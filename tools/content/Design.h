@@ -1,6 +1,6 @@
 #pragma once
 // The content design as the builder reads it from data/content/: what each picture shows
-// (pictures.json), how each sound is made (sounds.json) and the hint tables (hints/*.csv).
+// (pictures.json) and the hint tables (hints/*.csv); the sounds are read by SoundDesign.h.
 #include <array>
 #include <map>
 #include <string>
@@ -76,34 +76,7 @@ struct StatePicture {
 };
 std::vector<StatePicture> statePictures(const PictureDesignFile& design);
 
-struct SoundPart {
-    std::string type = "tone";  // tone, chirp, noise, melody
-    double at = 0;              // start, seconds
-    double duration = 0.1;
-    double frequency = 440, frequencyEnd = 0;  // chirp: from frequency to frequencyEnd
-    std::string wave = "sine";                 // sine, square, triangle, saw
-    double gain = 0.5;
-    double attack = 0.005, release = 0.03;
-    double decay = 0;        // > 0: an exponential fall with this time constant (plucks, knocks)
-    double cutoff = 0;       // noise: a one-pole low-pass at this frequency (0 = white)
-    int repeat = 1;          // played this many times ...
-    double every = 0;        // ... this far apart
-    double tempo = 120;      // melody: beats per minute
-    std::string notes;       // melody: "C5:1 E5:0.5 r:0.5 ...", lengths in beats
-};
-
-struct SoundRecipe {
-    std::vector<SoundPart> parts;
-};
-
-struct SoundDesignFile {
-    int sampleRate = 22050;
-    int bitrate = 48;  // kbit/s
-    std::map<std::string, SoundRecipe> clips;
-};
-
 // Reads pictures.json and the layout.json beside it.
 bool loadPictureDesign(const std::string& path, PictureDesignFile& out, std::string& error);
-bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string& error);
 
 }  // namespace pelora::content

@@ -25,6 +25,7 @@
 #include "Drawn.h"
 #include "Pack.h"
 #include "Pictures.h"
+#include "SoundDesign.h"
 #include "Sounds.h"
 #include "names/ContentNames.h"
 #include "names/GlyphSheet.h"
@@ -225,14 +226,10 @@ int main(int argc, char** argv) {
     std::vector<bool> clipFallback(names.clips.size(), false);
     parallelFor(names.clips.size(), opt.jobs, [&](size_t i) {
         const ContentName& n = names.clips[i];
-        auto it = sounds.clips.find(n.name);
-        SoundRecipe recipe = it == sounds.clips.end() ? fallbackRecipe(n.name) : it->second;
-        clipFallback[i] = it == sounds.clips.end();
-        std::vector<float> samples;
+        clipFallback[i] = !sounds.clips.count(n.name) && !sounds.scores.count(n.name);
         Bytes mp3;
         std::string why;
-        if (!synthesize(recipe, sounds.sampleRate, samples, why) ||
-            !encodeMp3(samples, sounds.sampleRate, sounds.bitrate, mp3, why)) {
+        if (!makeClip(sounds, opt.design, n.name, mp3, why)) {
             clipErrors[i] = "sound " + n.name + ": " + why;
             return;
         }
@@ -242,7 +239,10 @@ int main(int argc, char** argv) {
         if (!e.empty()) return fail(e);
     for (size_t i = 0; i < names.clips.size(); ++i)
         if (clipFallback[i]) warn("sounds.json has no recipe for " + names.clips[i].name + "; it gets a plain blip");
-    for (auto& [name, r] : sounds.clips) {
+    std::set<std::string> designed;
+    for (auto& [name, r] : sounds.clips) designed.insert(name);
+    for (auto& [name, score] : sounds.scores) designed.insert(name);
+    for (auto& name : designed) {
         bool used = false;
         for (auto& n : names.clips) used = used || n.name == name;
         if (!used) warn("sounds.json has a recipe for " + name + ", which nothing looks up");
