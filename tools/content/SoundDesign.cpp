@@ -85,7 +85,7 @@ bool loadSoundDesign(const std::string& path, SoundDesignFile& out, std::string&
         out.effects = levelsOf(j.value("effects", Json::object()), out.effects, "effects");
         SoundLevels music;
         music.channels = 2;
-        music.bitrate = 112;
+        music.bitrate = 96;
         music.loudness = -24;
         out.music = levelsOf(j.value("music", Json::object()), music, "music");
         if (j.contains("scores"))
