@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "content/ContentNames.h"
+#include "names/ContentNames.h"
 #include "content/PackFixture.h"
 #include "platform/Bundle.h"
 #include "support/GamePack.h"
