@@ -37,9 +37,10 @@ TEST(LoadingHttpTest, OverHttpTheLoadingSceneFetchesThePackAndOpensTheGame) {
     EXPECT_EQ(r.err.find("error:"), std::string::npos) << tail(r.err);
 }
 
-// A slow server (nginx sends 2.5 MB a second, a pack of up to 20 MB then takes eight seconds)
-// keeps the bar in the middle for a while: the screenshot there shows the bar partly filled, and
-// the game still opens at the end.
+// A slow server (nginx sends 2.5 MB a second, a pack of up to 20 MB then takes eight seconds,
+// and the script leaves it four more for the start-up and a busy machine) keeps the bar in the
+// middle for a while: the screenshot there shows the bar partly filled, and the game still opens
+// at the end.
 TEST(LoadingHttpTest, InAWindowTheBarShowsTheDownloadUnderWay) {
     if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
     test::VirtualDisplay x;
@@ -54,7 +55,7 @@ TEST(LoadingHttpTest, InAWindowTheBarShowsTheDownloadUnderWay) {
               "expect scene LoadPeloraScene\n"
               "expect shown LoadText\n"
               "screenshot " + shot + "\n"
-              "wait 8\n"
+              "wait 12\n"
               "expect scene PL00_GameScene\n");
     auto a = args(dir, server.url());
     a.insert(a.end(), {"--window", "450x800"});
