@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <pango/pangocairo.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace pelora::content {
 namespace {
@@ -237,58 +239,35 @@ void Canvas::prefixMarks(size_t from, const std::string& prefix) {
     for (size_t i = from; i < marks_.size(); ++i) marks_[i].name = prefix + "/" + marks_[i].name;
 }
 
-namespace {
-
-void putU32(Bytes& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
-}
-
-void chunk(Bytes& out, const char* type, const Bytes& data) {
-    putU32(out, std::uint32_t(data.size()));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putU32(out, std::uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
-}
-
-// One row filtered the PNG way that leaves the smallest sum of bytes (as signed), the usual
-// heuristic; `prev` is the row above (zeros for the first).
-void filterRow(const std::uint8_t* row, const std::uint8_t* prev, size_t n, int bpp, Bytes& out) {
-    Bytes best, trial(n);
-    long bestScore = -1;
-    for (int f = 0; f < 5; ++f) {
-        long score = 0;
-        for (size_t i = 0; i < n; ++i) {
-            int a = i >= size_t(bpp) ? row[i - bpp] : 0, b = prev[i], c = i >= size_t(bpp) ? prev[i - bpp] : 0;
-            int pred = 0;
-            if (f == 1) pred = a;
-            else if (f == 2) pred = b;
-            else if (f == 3) pred = (a + b) / 2;
-            else if (f == 4) {
-                int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-                pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-            }
-            std::uint8_t v = std::uint8_t(row[i] - pred);
-            trial[i] = v;
-            score += v < 128 ? v : 256 - v;
-        }
-        if (bestScore < 0 || score < bestScore) bestScore = score, best = trial, best.insert(best.begin(), std::uint8_t(f));
-    }
-    out.insert(out.end(), best.begin(), best.end());
-}
-
-}  // namespace
-
-// The picture as PNG, written here rather than by Cairo so that it is compressed as hard as
-// zlib can: the pack is downloaded and held in memory whole.
+// The picture as PNG, written through libpng rather than Cairo's own writer so that it is
+// compressed as hard as zlib can (every row filter tried, level 9): the pack is downloaded and
+// held in memory whole.
 Bytes Canvas::png() {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
     const int bpp = alpha_ ? 4 : 3;
-    const size_t rowBytes = size_t(w_) * size_t(bpp);
-    Bytes filtered, row(rowBytes), prev(rowBytes, 0);
-    filtered.reserve((rowBytes + 1) * size_t(h_));
+    // Declared before setjmp: libpng's error path jumps back over anything made after it.
+    Bytes out, row(size_t(w_) * size_t(bpp));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("a picture could not be encoded as PNG");
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep bytes, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), bytes, bytes + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w_), png_uint_32(h_), 8, alpha_ ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_compression_level(png, 9);
+    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    png_write_info(png, info);
     for (int y = 0; y < h_; ++y) {
         auto* px = reinterpret_cast<const std::uint32_t*>(data + size_t(y) * size_t(stride));
         for (int x = 0; x < w_; ++x) {
@@ -307,22 +286,10 @@ Bytes Canvas::png() {
             }
             o[0] = std::uint8_t(r), o[1] = std::uint8_t(g), o[2] = std::uint8_t(b);
         }
-        filterRow(row.data(), prev.data(), rowBytes, bpp, filtered);
-        std::swap(row, prev);
+        png_write_row(png, row.data());
     }
-    uLongf packedSize = compressBound(uLong(filtered.size()));
-    Bytes packed(packedSize);
-    compress2(packed.data(), &packedSize, filtered.data(), uLong(filtered.size()), 9);
-    packed.resize(packedSize);
-
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes header;
-    putU32(header, std::uint32_t(w_));
-    putU32(header, std::uint32_t(h_));
-    header.insert(header.end(), {8, std::uint8_t(alpha_ ? 6 : 2), 0, 0, 0});
-    chunk(out, "IHDR", header);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 
