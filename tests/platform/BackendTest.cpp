@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/Log.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/RecordingAudio.h"
@@ -41,8 +43,11 @@ struct Shot {
     }
 };
 
+// Named per process: the test runs of several checkouts (and CTest's parallel tests) share /tmp.
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("pelora_backend_" + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("pelora_backend_" + std::to_string(::getpid()) + "_" + name))
+        .string();
 }
 
 Shot take(HeadlessBackend& backend, const DrawList& list, const std::string& name) {
