@@ -11,7 +11,8 @@
 namespace pelora {
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Escape, Quit, Pause, Resume, Redraw, LowMemory };
+    // ArrowLeft and ArrowRight: the arrow keys, and the mouse wheel turned one way or the other.
+    enum class Kind { PointerDown, PointerMove, PointerUp, Escape, ArrowLeft, ArrowRight, Quit, Pause, Resume, Redraw, LowMemory };
     Kind kind;
     Vec2 canvas;  // for pointer events: canvas coordinates (lower-left origin, y up)
 };

@@ -413,6 +413,8 @@ void Engine::runInput() {
             case InputEvent::Kind::PointerMove: pointerMove(e.canvas); break;
             case InputEvent::Kind::PointerUp: pointerUp(e.canvas); break;
             case InputEvent::Kind::Escape: pressEscape(); break;
+            case InputEvent::Kind::ArrowLeft: pressArrow("left"); break;
+            case InputEvent::Kind::ArrowRight: pressArrow("right"); break;
             case InputEvent::Kind::Quit: quit_ = true; break;
             case InputEvent::Kind::Pause: setPaused(true); break;
             case InputEvent::Kind::Resume: setPaused(false); break;
@@ -640,8 +642,16 @@ void Engine::pointerUp(Vec2 p) {
     for (auto& f : listeners) f();
 }
 
+// The topmost shown button marked as the back button, if a tap could reach it.
 void Engine::pressEscape() {
-    // The topmost shown button marked as the back button, if a tap could reach it.
+    pressTopmost([](const Button& b) { return b.escape; });
+}
+
+void Engine::pressArrow(const std::string& arrow) {
+    pressTopmost([&arrow](const Button& b) { return b.arrow == arrow; });
+}
+
+void Engine::pressTopmost(const std::function<bool(const Button&)>& marked) {
     std::vector<GameObject*> order;
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (!o.activeSelf()) return;
@@ -652,7 +662,7 @@ void Engine::pressEscape() {
     for (size_t i = order.size(); i-- > 0;) {
         GameObject* o = order[i];
         Vec2 c;
-        if (!o->button() || !o->button()->escape || !tapRefusal(*o, c).empty()) continue;
+        if (!o->button() || !marked(*o->button()) || !tapRefusal(*o, c).empty()) continue;
         pointerDown(c);
         pointerUp(c);
         return;

@@ -189,6 +189,9 @@ private:
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p);
     void pressEscape();
+    void pressArrow(const std::string& arrow);
+    // Presses the topmost shown button that a tap could reach and that `marked` picks.
+    void pressTopmost(const std::function<bool(const Button&)>& marked);
     std::vector<GameObject*> drawOrderRoots() const;
 
     Settings settings_;

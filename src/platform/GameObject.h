@@ -102,6 +102,9 @@ struct Button {
     bool tint = true;
     // Escape on the desktop presses this button when it is shown and tappable.
     bool escape = false;
+    // "left" or "right": that arrow key, or the mouse wheel turned that way, presses this button
+    // when it is shown and tappable (the desktop's stand-in for a phone's swipe).
+    std::string arrow;
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
     void RemoveAllListeners() { onClick.clear(); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "audio/PL00_SoundManager.h"
 #include "game/PL00_GameObject.h"
@@ -236,6 +237,45 @@ TEST(GameScene, ATurnSlidesForAFewFramesAndRefusesASecondTap) {
     EXPECT_EQ(g.roomNum, 0);
     EXPECT_FALSE(g.roomObjects[1]->activeSelf());
     EXPECT_NEAR(s.w.get("Room00").rect().position().x, 0, 0.5);
+}
+
+// The arrow keys and the mouse wheel (the window turns both into arrows) press the turn buttons:
+// only where a tap could reach them, and a turn under way refuses the next one as a tap would.
+TEST(GameScene, TheArrowsPressTheTurnButtonsWhereATapCouldReachThem) {
+    using Kind = InputEvent::Kind;
+    struct Case {
+        const char* what;
+        std::function<void(Started&)> before;
+        std::vector<Kind> arrows;
+        int room;
+    };
+    const Case cases[] = {
+        {"left", nullptr, {Kind::ArrowLeft}, 1},
+        {"right", nullptr, {Kind::ArrowRight}, 1},
+        {"there and back", nullptr, {Kind::ArrowLeft, Kind::ArrowRight}, 0},
+        {"in a wall view, without turn buttons", [](Started& s) { s.open("R00_R00Wall00_00", "ZOOM01"); },
+         {Kind::ArrowLeft}, 0},
+        {"under the menu", [](Started& s) { ASSERT_TRUE(s.w.tap("MenuBtn")); }, {Kind::ArrowRight}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Started s;
+        if (c.before) c.before(s);
+        s.w.step();
+        for (Kind arrow : c.arrows) {
+            s.w.engine.queueInput({arrow, {}});
+            s.w.advance(0.6);
+        }
+        EXPECT_EQ(s.g().roomNum, c.room);
+        EXPECT_TRUE(s.g().isMove);
+    }
+    // Two arrows in one slide: the second is refused, as the second tap is.
+    Started s;
+    s.w.engine.queueInput({Kind::ArrowLeft, {}});
+    s.w.step();
+    s.w.engine.queueInput({Kind::ArrowRight, {}});
+    s.w.advance(0.6);
+    EXPECT_EQ(s.g().roomNum, 1);
 }
 
 TEST(GameScene, ASecondViewChangeInTheSameFrameIsDropped) {

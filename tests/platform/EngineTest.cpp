@@ -416,6 +416,8 @@ TEST_F(EngineTest, SceneDesignErrorsNameFileObjectAndProblem) {
         {"wrong argument", R"({"objects": [)" + probe("Ctl") +
              R"(, {"name": "B", "button": {"onClick": {"target": "Ctl", "op": "add", "arg": "x"}}}]})",
          {"'B'", "'add'", "an integer"}},
+        {"unknown arrow", R"({"objects": [{"name": "B", "button": {"arrow": "up"}}]})",
+         {"'B'", "button.arrow must be \"left\" or \"right\""}},
         {"missing target", R"({"objects": [{"name": "B", "button": {"onClick": {"target": "Ghost", "op": "hit"}}}]})",
          {"'B'", "'Ghost'"}},
         {"duplicate required name", R"({"objects": [{"name": "Target"}, {"name": "Target"}, {"name": "N", "behaviours": [{"type": "Needy"}]}]})",

@@ -226,10 +226,13 @@ private:
         return withChildren(o, name);
     }
 
-    Json button(const std::string& name, Json rect, const std::string& op, const std::string& img, bool escape = false) {
+    // key: "escape" for the back button, "left" or "right" for the arrow (and wheel) that turns.
+    Json button(const std::string& name, Json rect, const std::string& op, const std::string& img,
+                const std::string& key = "") {
         Json b = {{"name", name}, {"rect", rect}, {"image", {{"color", "#00000000"}}},
                   {"button", {{"tint", false}, {"onClick", {{"target", kController}, {"op", op}}}}}};
-        if (escape) b["button"]["escape"] = true;
+        if (key == "escape") b["button"]["escape"] = true;
+        else if (!key.empty()) b["button"]["arrow"] = key;
         // The picture is scaled to 0.35 and grows to 0.4 when pressed.
         b["children"] = {{{"name", img}, {"rect", {{"size", {340, 340}}, {"scale", 0.35}}}, {"image", {{"color", "#ffffff"}}}}};
         return b;
@@ -238,9 +241,9 @@ private:
     // The back button sits at the top right under the header, clear of the objects along the
     // floor; the bottom is the item bar's, above the banner a phone shows there.
     std::vector<Json> navigation() {
-        return {button("turnLBtn", {{"anchor", "left"}, {"pos", {70, 60}}, {"size", {120, 120}}}, "turnL", "img_turnLBtn"),
-                button("turnRBtn", {{"anchor", "right"}, {"pos", {-70, 60}}, {"size", {120, 120}}}, "turnR", "img_turnRBtn"),
-                button("zoomDBtn", {{"anchor", "top-right"}, {"pos", {-70, -190}}, {"size", {120, 120}}}, "zoomDown", "img_zoomDBtn", true)};
+        return {button("turnLBtn", {{"anchor", "left"}, {"pos", {70, 60}}, {"size", {120, 120}}}, "turnL", "img_turnLBtn", "left"),
+                button("turnRBtn", {{"anchor", "right"}, {"pos", {-70, 60}}, {"size", {120, 120}}}, "turnR", "img_turnRBtn", "right"),
+                button("zoomDBtn", {{"anchor", "top-right"}, {"pos", {-70, -190}}, {"size", {120, 120}}}, "zoomDown", "img_zoomDBtn", "escape")};
     }
 
     // The bars are opaque: nothing of the room shows through the item bar or under the header.
