@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Instance.h"
 #include "platform/Log.h"
+#include "platform/ads/AdSimulation.h"
 
 namespace pelora {
 
@@ -60,6 +61,11 @@ void AdMobReward::describe(ClassBuilder<AdMobReward>& c) {
 PELORA_REGISTER(AdMobReward);
 
 AdMobReward* AdMobReward::Instance() { return findInstance(remembered_, "AdMobReward Instance Error"); }
+
+bool AdMobReward::rewardsWithoutVideos() {
+    const ads::AdSimulation* networks = ads::AdSimulation::current();
+    return networks && networks->off();
+}
 
 void AdMobReward::Awake() {
     if (Instance() != this) {

@@ -32,6 +32,10 @@ public:
     // The remembered coordinator, else the first in the loaded scenes; none logs
     // "AdMobReward Instance Error".
     static AdMobReward* Instance();
+    // The edition without ad networks (`--ads off`, or the deployment setting "ads": "off"):
+    // there is no video to watch, so a rewarded unlock is given at once, through the same
+    // reward path a finished video takes, and no loading cover goes up for it.
+    static bool rewardsWithoutVideos();
 
     void Awake() override;
     void Start() override;

@@ -158,8 +158,7 @@ void PL00_MenuObject::Update() {
     if (ads->isHintAdClose) {
         ads->isHintAdClose = false;
         closeNowLoading();
-        hintVisble();
-        isStartReward = false;
+        hintRewarded();
     }
 }
 
@@ -279,10 +278,22 @@ void PL00_MenuObject::Hint01Color_CoinCloseButton() {
 // ---- the video of the coin hint flow ----
 
 void PL00_MenuObject::LoadReward() {
+    if (AdMobReward::rewardsWithoutVideos()) {
+        // No video to wait for: the cover the button has just put up goes before it is drawn,
+        // and the hint shows as after a finished video. The music never stopped.
+        unvisibleNow();
+        hintRewarded();
+        return;
+    }
     AdMobReward* ads = AdMobReward::Instance();  // logs its absence
     if (!ads) return;
     isStartReward = true;
     ads->LoadRewardedHintAd();
+}
+
+void PL00_MenuObject::hintRewarded() {
+    hintVisble();
+    isStartReward = false;
 }
 
 void PL00_MenuObject::ShowReward() {

@@ -122,6 +122,8 @@ private:
         GameObject* PL00_MenuObject::*coinText;
     };
     static const CoinFlow kHint, kAnser, kHint01;
+    // The hint's video has paid (or, without ad networks, was asked for): the hint shows.
+    void hintRewarded();
     void openCoinFlow(const CoinFlow& f);
     void payCoins(const CoinFlow& f);
     void closeUsed(const CoinFlow& f, bool thenHint);

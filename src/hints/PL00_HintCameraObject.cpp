@@ -444,7 +444,9 @@ void Self::Color_AdHint_Btn(int r) {
         return;
     }
     rowNumber = r;
-    if (engine().os().platform() == Platform::Editor) {
+    // Inside the editor no network runs, and the edition without ads has none: the row opens
+    // at once, as a finished video would open it.
+    if (engine().os().platform() == Platform::Editor || AdMobReward::rewardsWithoutVideos()) {
         ShowCameraRowOpen(r);
         return;
     }

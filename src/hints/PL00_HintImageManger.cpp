@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ads/AdMobReward.h"
 #include "ads/AdUnitIdManager.h"
 #include "ads/RewardScene.h"
 #include "audio/PL00_SoundManager.h"
@@ -322,24 +323,29 @@ void PL00_HintImageManger::OnHintButtonClicked(const HintRow& row, GameObject* b
                                                int stepIndex) {
     playDecision();
     unlocking_ = true;
-    ShowLoadingPanel([this, fileName, stepIndex] {
-        int m = milestone();
-        int rule = CheckSkipCondition(m);
-        if (!recheckPasses(rule, stepIndex, m)) {
-            // Consistent buttons never get here; the cover must not stay over the panel.
-            Log("The hint step " + std::to_string(stepIndex) + " cannot be opened yet.");
-            unlocking_ = false;
-            HideLoadingPanel();
-            return;
-        }
-        auto it = std::find_if(steps_.begin(), steps_.end(), [&](const StepButton& s) { return s.stepIndex == stepIndex; });
-        if (it == steps_.end() || it->fileName != fileName) {
-            unlocking_ = false;
-            HideLoadingPanel();
-            return;
-        }
-        playFor(*it, m, rule);
-    });
+    // Without ad networks there is no video to wait for: the step opens at once, under no cover.
+    if (AdMobReward::rewardsWithoutVideos()) return unlockStep(fileName, stepIndex, false);
+    ShowLoadingPanel([this, fileName, stepIndex] { unlockStep(fileName, stepIndex, true); });
+}
+
+void PL00_HintImageManger::unlockStep(const std::string& fileName, int stepIndex, bool byVideo) {
+    int m = milestone();
+    int rule = CheckSkipCondition(m);
+    if (!recheckPasses(rule, stepIndex, m)) {
+        // Consistent buttons never get here; the cover must not stay over the panel.
+        Log("The hint step " + std::to_string(stepIndex) + " cannot be opened yet.");
+        unlocking_ = false;
+        HideLoadingPanel();
+        return;
+    }
+    auto it = std::find_if(steps_.begin(), steps_.end(), [&](const StepButton& s) { return s.stepIndex == stepIndex; });
+    if (it == steps_.end() || it->fileName != fileName) {
+        unlocking_ = false;
+        HideLoadingPanel();
+        return;
+    }
+    if (byVideo) playFor(*it, m, rule);
+    else grant(fileName, stepIndex, m, rule);
 }
 
 void PL00_HintImageManger::playFor(const StepButton& step, int m, int rule) {

@@ -109,6 +109,7 @@ private:
     bool prerequisitesMet(int rule, int stepIndex, int milestone) const;
     bool recheckPasses(int rule, int stepIndex, int milestone) const;
     void onStepTapped(GameObject* button);
+    void unlockStep(const std::string& fileName, int stepIndex, bool byVideo);
     void playFor(const StepButton& step, int milestone, int rule);
     void grant(const std::string& fileName, int stepIndex, int milestone, int rule);
     void giveUpUnlock(int stepIndex);

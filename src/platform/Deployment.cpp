@@ -6,8 +6,8 @@
 
 namespace pelora {
 
-const std::array<DeploymentKey, 17>& deploymentKeys() {
-    static const std::array<DeploymentKey, 17> keys = {{
+const std::array<DeploymentKey, 18>& deploymentKeys() {
+    static const std::array<DeploymentKey, 18> keys = {{
         {"reviewUrlAndroid", "PELORA_REVIEW_URL_ANDROID", "the game's page in the Android store, for reviews"},
         {"reviewUrlIos", "PELORA_REVIEW_URL_IOS", "the game's page in the iOS store, for reviews"},
         {"otherGamesUrl", "PELORA_OTHER_GAMES_URL", "the maker's page of other games"},
@@ -17,6 +17,7 @@ const std::array<DeploymentKey, 17>& deploymentKeys() {
         {"shareTitle", "PELORA_SHARE_TITLE", "the game's title in the message shared after an ending"},
         {"projectName", "PELORA_PROJECT_NAME", "the project's folder on the content server"},
         {"contentUrl", "PELORA_CONTENT_URL", "the content server's base address (--content-url)"},
+        {"ads", "PELORA_ADS", "the ad networks: fill, nofill or off, the edition without ads (--ads)"},
         {"admobRewardedAndroid", "PELORA_ADMOB_REWARDED_ID", "rewarded-video unit of the primary network"},
         {"admobBannerAndroid", "PELORA_ADMOB_BANNER_ID", "banner unit of the primary network"},
         {"admobAppOpenAndroid", "PELORA_ADMOB_APP_OPEN_ID", "app-open unit of the primary network"},

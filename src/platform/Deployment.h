@@ -1,7 +1,7 @@
 #pragma once
 // Deployment settings: what changes from one release of the game to the next without touching
 // the code (store pages, the maker's pages, the share text, the project's folder on the content
-// server, the ad unit identifiers). They come from the program's settings file
+// server, whether the edition has ad networks, the ad unit identifiers). They come from the program's settings file
 // (data/deployment.json), each overridable from the environment and the command line.
 #include <array>
 #include <map>
@@ -17,7 +17,7 @@ struct DeploymentKey {
 };
 
 // Every key the program knows; the settings file may hold no other.
-const std::array<DeploymentKey, 17>& deploymentKeys();
+const std::array<DeploymentKey, 18>& deploymentKeys();
 
 class Deployment {
 public:
