@@ -80,14 +80,14 @@ void setLogToStderr(bool on) {
     h.toStderr = on;
 }
 
-bool setLogFile(const std::string& path) {
+bool setLogFile(const std::string& path, const std::string& program) {
     Hub& h = hub();
     std::lock_guard lock(h.mutex);
     if (h.file) std::fclose(h.file);
     h.file = nullptr;
     if (path.empty()) return true;
     h.file = std::fopen(path.c_str(), "a");
-    if (h.file) std::fprintf(h.file, "---- %s pelora started\n", timestamp().c_str());
+    if (h.file) std::fprintf(h.file, "---- %s %s started\n", timestamp().c_str(), program.c_str());
     return h.file != nullptr;
 }
 

@@ -30,8 +30,9 @@ void removeLogSink(int id);
 
 // Writes every line to stderr (used by the program, off in unit tests).
 void setLogToStderr(bool on);
-// Appends every line to a file; an empty path closes it. Returns false if it cannot be opened.
-bool setLogFile(const std::string& path);
+// Appends every line to a file, after a line that names the program (with its version) and the
+// time; an empty path closes it. Returns false if it cannot be opened.
+bool setLogFile(const std::string& path, const std::string& program = "pelora");
 
 // Keeps every line logged while it lives; tests and the script runner read it.
 class LogCapture {

@@ -44,6 +44,7 @@ const OptionSpec kOptions[] = {
     {"--scene", "FILE", "start with this scene design instead of the first scene of the build"},
     {"--set", "KEY=VALUE", "a deployment setting of data/deployment.json (repeatable)"},
     {"--check-content", "DIR", "list the names the game looks up that the pack at DIR lacks"},
+    {"--version", nullptr, "print the version"},
     {"--help", nullptr, "this list"},
 };
 
@@ -58,7 +59,51 @@ std::string defaultDir(const char* xdg, const char* fallback) {
     return base + "/pelora";
 }
 
-std::string dataRoot() { return envOr("PELORA_DATA", PELORA_SOURCE_DIR "/data"); }
+// An installed game keeps its data in share/pelora beside its bin/ folder (found from where the
+// binary is, so that any prefix or a package unpacked anywhere works); a build in the checkout
+// uses the checkout's data/ and the content pack built into build/content.
+struct DataPlace {
+    std::string root;        // scene designs, resources, deployment settings
+    std::string contentUrl;  // the content pack the game loads unless told otherwise
+    std::string icon;        // the window's icon
+};
+
+DataPlace dataPlace() {
+    std::error_code ec;
+    fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    fs::path share = bin.parent_path() / "share";
+    const std::string icon = "icons/hicolor/64x64/apps/pelora.png";
+    DataPlace place;
+    if (!ec && fs::is_regular_file(share / "pelora/scenes/build.json", ec)) {
+        place = {(share / "pelora").string(), "file://" + (share / "pelora/content/").string(), (share / icon).string()};
+    } else {
+        place = {PELORA_SOURCE_DIR "/data", "file://" PELORA_SOURCE_DIR "/build/content/", (bin / icon).string()};
+    }
+    place.root = envOr("PELORA_DATA", place.root);
+    return place;
+}
+
+// The window as the player left it last time, unless the command line says otherwise.
+void rememberedWindow(Store& store, Options& opt) {
+    int w = store.GetInt(kWindowWidthKey, 0), h = store.GetInt(kWindowHeightKey, 0);
+    if (!opt.windowGiven && store.HasKey(kWindowWidthKey)) {
+        if (w >= 100 && h >= 100 && w <= 16384 && h <= 16384) {
+            opt.windowW = w;
+            opt.windowH = h;
+        } else {
+            LogWarning("window: the remembered size " + std::to_string(w) + "x" + std::to_string(h) +
+                       " is no window size; using " + std::to_string(opt.windowW) + "x" + std::to_string(opt.windowH));
+        }
+    }
+    if (store.GetInt(kWindowFullScreenKey, 0) == 1) opt.fullscreen = true;
+}
+
+void rememberWindow(Store& store, const SdlBackend& window) {
+    auto [w, h] = window.windowedSize();
+    store.SetInt(kWindowWidthKey, w);
+    store.SetInt(kWindowHeightKey, h);
+    store.SetInt(kWindowFullScreenKey, window.fullscreen() ? 1 : 0);
+}
 
 std::vector<std::string> readBuildList(const std::string& sceneDir) {
     std::vector<std::string> list;
@@ -85,6 +130,56 @@ std::string usageText() {
         o << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << s.help << "\n";
     }
     o << "\nExit status: 0; 1 on a runtime failure; 2 on bad usage.\n";
+    return o.str();
+}
+
+std::string versionText() { return std::string("pelora ") + PELORA_VERSION + "\n"; }
+
+namespace {
+
+// Text for roff: a leading dot or quote would start a request, a backslash an escape, and a
+// hyphen in an option should print as a minus sign.
+std::string roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\e";
+        else if (c == '-') out += "\\-";
+        else out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+}  // namespace
+
+std::string manPage() {
+    std::ostringstream o;
+    o << ".TH PELORA 6 \"\" \"pelora " << PELORA_VERSION << "\" \"Games\"\n"
+      << ".SH NAME\npelora \\- Escape from Caf\\('e Pelora, a point\\-and\\-click escape game\n"
+      << ".SH SYNOPSIS\n.B pelora\n[\\fIoptions\\fR]\n"
+      << ".SH DESCRIPTION\n"
+         "Locked in a coffee house of six rooms, the player taps things to look closer, collects items into a "
+         "five\\-slot bar, combines and uses them, and opens locks and small puzzles until the front door "
+         "opens; a bonus stage follows. Progress is saved after every meaningful action. Hints are unlocked by "
+         "simulated rewarded videos, or at once in the edition without ads.\n"
+         ".PP\nThe game runs in a window, or headless with a script that taps through it as a player would.\n"
+      << ".SH OPTIONS\n";
+    for (auto& spec : kOptions) {
+        o << ".TP\n.B " << roff(spec.name);
+        if (spec.arg) o << " \" \\fI" << roff(spec.arg) << "\\fR\"";
+        o << "\n" << roff(spec.help) << "\n";
+    }
+    o << ".SH EXIT STATUS\n0 on success; 1 on a runtime failure, with a message that says what failed; "
+         "2 on bad usage, with a one\\-line reason.\n"
+      << ".SH FILES\n"
+         ".TP\n.I $XDG_DATA_HOME/pelora/store.sqlite\nthe saved game and the settings\n"
+         ".TP\n.I $XDG_DATA_HOME/pelora/pelora.log\nthe log of the last runs\n"
+         ".TP\n.I $XDG_CACHE_HOME/pelora\nthe downloaded content bundles\n"
+         ".TP\n.I share/pelora/deployment.json\nthe deployment settings of this edition (content server, ads)\n"
+      << ".SH ENVIRONMENT\n"
+         ".TP\n.B PELORA_CONTENT_URL\nthe content server's base address (\\-\\-content\\-url wins)\n"
+         ".TP\n.B PELORA_ADS\nthe ad networks: fill, nofill or off (\\-\\-ads wins)\n"
+         ".TP\n.B PELORA_DEPLOYMENT\nanother deployment settings file\n";
     return o.str();
 }
 
@@ -150,6 +245,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             }
             out.windowW = w;
             out.windowH = h;
+            out.windowGiven = true;
         } else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--headless") out.headless = true;
         else if (a == "--script") out.script = value;
@@ -161,6 +257,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.settings.push_back(value);
         }
         else if (a == "--help") out.help = true;
+        else if (a == "--version") out.version = true;
     }
     return true;
 }
@@ -174,6 +271,10 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     }
     if (opt.help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::fputs(versionText().c_str(), stdout);
         return 0;
     }
     setLogToStderr(true);
@@ -210,7 +311,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
         return 1;
     }
     fs::create_directories(cacheDir, ec);
-    if (!setLogFile(dataDir + "/pelora.log")) LogWarning("cannot write the log file " + dataDir + "/pelora.log");
+    if (!setLogFile(dataDir + "/pelora.log", std::string("pelora ") + PELORA_VERSION))
+        LogWarning("cannot write the log file " + dataDir + "/pelora.log");
+    const DataPlace place = dataPlace();
+    Store store;
+    store.open(dataDir + "/store.sqlite");
+    if (!opt.headless) rememberedWindow(store, opt);
 
     std::unique_ptr<Backend> backend;
     HeadlessBackend* headless = nullptr;
@@ -222,6 +328,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     } else {
         auto sdl = SdlBackend::create(opt.windowW, opt.windowH, opt.fullscreen, error);
         window = sdl.get();
+        if (window) window->setIcon(place.icon);
         backend = std::move(sdl);
         if (!backend) {
             std::fprintf(stderr,
@@ -243,25 +350,23 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     os.headless = opt.headless;
     OperatingSystem system(os, *backend);
 
-    Store store;
-    store.open(dataDir + "/store.sqlite");
-
     Engine::Settings es;
-    es.sceneDir = dataRoot() + "/scenes";
-    es.resourceDir = dataRoot() + "/resources";
+    es.sceneDir = place.root + "/scenes";
+    es.resourceDir = place.root + "/resources";
     es.buildList = readBuildList(es.sceneDir);
     // Deployment settings: the file, then the environment, then --set.
-    std::string deploymentFile = envOr("PELORA_DEPLOYMENT", dataRoot() + "/deployment.json");
+    std::string deploymentFile = envOr("PELORA_DEPLOYMENT", place.root + "/deployment.json");
     if (!es.deployment.loadFile(deploymentFile, error)) {
         std::fprintf(stderr, "pelora: deployment settings: %s\n", error.c_str());
         return 1;
     }
     es.deployment.applyEnvironment();
     for (auto& assignment : opt.settings) es.deployment.applyAssignment(assignment, error);
-    // The content the builder made beside the build, unless a deployment names its server.
+    // The pack that came with the game (or that the builder made beside the build), unless a
+    // deployment names its server.
     es.contentUrl = !opt.contentUrl.empty()                   ? opt.contentUrl
                     : !es.deployment.get("contentUrl").empty() ? es.deployment.get("contentUrl")
-                                                               : "file://" PELORA_SOURCE_DIR "/build/content/";
+                                                               : place.contentUrl;
     if (es.contentUrl.back() != '/') es.contentUrl += '/';
     Engine engine(es, *backend, store, system);
     // Sounds end on the engine's clock, so a clip's length means the same headless and in the window.
@@ -269,10 +374,13 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     if (window) window->setAudioClock([&engine] { return engine.time().unscaledTime; });
 
     // ---- the simulated ad networks: --ads, then the settings file PELORA_AD_SETTINGS names ----
+    // --ads wins over the deployment's "ads" (an edition without ad networks says "off" there).
     ads::AdSettings adSettings;
-    if (!ads::AdSettings::forMode(opt.ads, backend->hasWindow(), adSettings, error)) {
-        std::fprintf(stderr, "pelora: %s\n", error.c_str());
-        return 2;
+    const std::string& deployedAds = es.deployment.get("ads");
+    if (!ads::AdSettings::forMode(!opt.ads.empty() ? opt.ads : !deployedAds.empty() ? deployedAds : "fill",
+                                  backend->hasWindow(), adSettings, error)) {
+        std::fprintf(stderr, "pelora: deployment settings: %s: \"ads\": %s\n", deploymentFile.c_str(), error.c_str());
+        return 1;
     }
     if (std::string file = envOr("PELORA_AD_SETTINGS", ""); !file.empty() &&
                                                             !adSettings.readFile(file, backend->hasWindow(), error)) {
@@ -281,8 +389,9 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     }
     ads::AdSimulation adNetworks(engine, adSettings);  // after the engine: it goes first
     // ---- end of the ad networks ----
-    Log(std::string("pelora: language ") + languageName(os.language) + ", platform " + platformName(os.platform) +
-        ", data folder " + dataDir);
+    Log(std::string("pelora ") + PELORA_VERSION + ": language " + languageName(os.language) + ", platform " +
+        platformName(os.platform) + ", data folder " + dataDir + ", game data " + place.root + ", content " +
+        es.contentUrl);
 
     try {
         if (!opt.scene.empty()) engine.loadSceneFile(opt.scene);
@@ -342,6 +451,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
             backend->sleepUntil(last + 1.0 / fps);
         }
     }
+    if (window) rememberWindow(store, *window);
     if (!store.Save()) status = status ? status : 1;
     Log("pelora: quit");
     return status;

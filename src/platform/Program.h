@@ -11,8 +11,9 @@ struct Options {
     std::string dataDir, cacheDir;
     std::string lang;  // empty: from the environment
     std::string platform = "android";
-    std::string ads = "fill";
+    std::string ads;  // empty: the deployment's "ads", else fill
     int windowW = 450, windowH = 800;
+    bool windowGiven = false;  // --window was given: it wins over the size the window had last time
     bool fullscreen = false;
     bool headless = false;
     std::string script;
@@ -20,11 +21,21 @@ struct Options {
     std::vector<std::string> settings;  // --set KEY=VALUE, in order
     std::string checkContent;
     bool help = false;
+    bool version = false;
 };
+
+// The settings keys of the store in which the window keeps its size and full-screen state from
+// one start to the next. They are no progress keys: a new game leaves them alone.
+inline constexpr const char* kWindowWidthKey = "Settings_WindowWidth";
+inline constexpr const char* kWindowHeightKey = "Settings_WindowHeight";
+inline constexpr const char* kWindowFullScreenKey = "Settings_WindowFullScreen";
 
 // Parses the command line; false with a one-line reason on bad usage.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string usageText();
+std::string versionText();
+// The manual page pelora(6), in roff, from the same option table as usageText.
+std::string manPage();
 
 // What the game adds to the program (filled in by main).
 struct ProgramHooks {

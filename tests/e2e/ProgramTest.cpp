@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include "platform/Media.h"
+#include "platform/Program.h"
 #include "support/Process.h"
 #include "support/World.h"
 
@@ -31,6 +34,41 @@ TEST_F(ProgramTest, HelpListsTheOptions) {
     for (const char* o : {"--content-url", "--data-dir", "--cache-dir", "--lang", "--platform", "--ads", "--window",
                           "--fullscreen", "--headless", "--script", "--scene", "--check-content", "--help"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
+}
+
+TEST_F(ProgramTest, TheVersionIsPrintedAndOpensTheLog) {
+    auto v = test::runPelora({"--version"});
+    EXPECT_EQ(v.status, 0);
+    ASSERT_TRUE(std::regex_match(v.out, std::regex("pelora [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << v.out;
+    std::string version = v.out.substr(0, v.out.size() - 1);
+    auto r = play("wait 0.1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = test::readText(dir.file("data/pelora.log"));
+    std::string first = log.substr(0, log.find('\n'));
+    EXPECT_NE(first.find(version + " started"), std::string::npos) << first;
+    EXPECT_NE(r.err.find(version + ": language"), std::string::npos) << r.err;
+}
+
+// One option table, two renderings: every option of --help is in the manual page, which man
+// reads without a warning.
+TEST_F(ProgramTest, TheManualPageListsEveryOptionOfTheHelp) {
+    std::string page = manPage();
+    std::istringstream help(usageText());
+    std::string line;
+    int options = 0;
+    while (std::getline(help, line)) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string name = line.substr(2, line.find(' ', 2) - 2);
+        std::string roffName;
+        for (char c : name) roffName += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(".B " + roffName), std::string::npos) << name;
+        ++options;
+    }
+    EXPECT_GT(options, 10);
+    dir.write("pelora.6", page);
+    auto man = test::runProcess({"groff", "-man", "-ww", "-z", dir.file("pelora.6")});
+    EXPECT_EQ(man.status, 0);
+    EXPECT_EQ(man.err, "");
 }
 
 TEST_F(ProgramTest, BadUsageExitsTwoWithOneLine) {

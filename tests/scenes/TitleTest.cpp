@@ -9,6 +9,7 @@
 #include "ads/AdMobReward.h"
 #include "names/ViewTable.h"
 #include "platform/BundleCache.h"
+#include "platform/Program.h"
 #include "scenes/FadeManager.h"
 #include "scenes/PL00_TitleManager.h"
 #include "scenes/TitleWorld.h"
@@ -307,6 +308,8 @@ TEST(Title, DeletePrefasDeletesTheSavedGameAndKeepsTheSettings) {
     for (auto& k : hintKeys) w.store.SetInt(k, 1);
     const std::vector<std::string> kept = {"SEVol", "BGMVol", "npa", "StartInit", "StartInitATT",
                                            "CachDel00", "isHint", "OneCoin",
+                                           // the window's size and full-screen state
+                                           kWindowWidthKey, kWindowHeightKey, kWindowFullScreenKey,
                                            // beyond the last milestone's flag
                                            "PL00_HintAdWatched_PL00_Hints00.csv_48"};
     for (auto& k : kept) w.store.SetInt(k, 1);

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,10 @@
 #include "platform/sdl/CanvasRenderer.h"
 
 namespace pelora {
+
+namespace {
+constexpr unsigned kWheelPauseMs = 250;
+}  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fullscreen, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -31,7 +36,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fu
     // Leaving a full-screen window to look at something else should not minimize the game.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    b->window_ = SDL_CreateWindow("Pelora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, windowW),
+    b->window_ = SDL_CreateWindow("Escape from Café Pelora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, windowW),
                                   std::max(1, windowH), flags);
     if (!b->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -49,6 +54,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fu
     b->canvas_ = std::make_unique<CanvasRenderer>(b->renderer_);
     b->audio_ = std::make_unique<MixerAudio>();
     b->fullscreen_ = fullscreen;
+    b->windowedW_ = std::max(1, windowW);
+    b->windowedH_ = std::max(1, windowH);
     b->start_ = SDL_GetPerformanceCounter();
     b->frequency_ = double(SDL_GetPerformanceFrequency());
     return b;
@@ -104,9 +111,24 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
             case SDL_MOUSEMOTION:
                 if (toCanvas(e.motion.x, e.motion.y, at) || pressed_) out.push_back({Kind::PointerMove, at});
                 break;
+            case SDL_MOUSEWHEEL: {
+                // One turn per movement of the wheel: a touchpad's flick sends a stream of
+                // small steps, and only the first after a pause turns.
+                int dx = e.wheel.x, dy = e.wheel.y;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+                bool fresh = e.wheel.timestamp - lastWheel_ > kWheelPauseMs || lastWheel_ == 0;
+                lastWheel_ = e.wheel.timestamp;
+                if (!fresh || (dx == 0 && dy == 0)) break;
+                // Up or left turns to the left wall, down or right to the right one.
+                bool left = dx != 0 ? dx < 0 : dy > 0;
+                out.push_back({left ? Kind::ArrowLeft : Kind::ArrowRight, {}});
+                break;
+            }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE) out.push_back({Kind::Escape, {}});
+                if (e.key.keysym.sym == SDLK_LEFT) out.push_back({Kind::ArrowLeft, {}});
+                if (e.key.keysym.sym == SDLK_RIGHT) out.push_back({Kind::ArrowRight, {}});
                 if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen_);
                 break;
             case SDL_WINDOWEVENT:
@@ -121,9 +143,16 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
                         minimized_ = false;
                         once(redraw, Kind::Redraw);
                         break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // Full screen is a state, not a size the player chose.
+                        if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
+                            windowedW_ = e.window.data1;
+                            windowedH_ = e.window.data2;
+                        }
+                        once(redraw, Kind::Redraw);
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: once(redraw, Kind::Redraw); break;
+                    case SDL_WINDOWEVENT_RESIZED: once(redraw, Kind::Redraw); break;
                     default: break;
                 }
                 break;
@@ -165,6 +194,16 @@ Vec2 SdlBackend::screenSize() const {
 
 void SdlBackend::setClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) LogWarning(std::string("clipboard: ") + SDL_GetError());
+}
+
+void SdlBackend::setIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        LogWarning("window: no icon (" + pngPath + ": " + IMG_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlBackend::setFullscreen(bool on) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Backend.h"
 #include "platform/sdl/MixerAudio.h"
@@ -38,6 +39,12 @@ public:
     bool realTime() const override { return true; }
 
     void setAudioClock(std::function<double()> clock) { audio_->setClock(std::move(clock)); }
+    // The window's icon, from a PNG; a missing one is logged and the window keeps none.
+    void setIcon(const std::string& pngPath);
+    // The size the window has when it is not full screen (what a player resized it to), and
+    // whether it is full screen now: what the next start opens again.
+    std::pair<int, int> windowedSize() const { return {windowedW_, windowedH_}; }
+    bool fullscreen() const { return fullscreen_; }
 
 private:
     SdlBackend() = default;
@@ -53,6 +60,8 @@ private:
     bool fullscreen_ = false;
     bool pressed_ = false;    // a press began on the canvas: its moves and release belong to it
     bool minimized_ = false;
+    int windowedW_ = 0, windowedH_ = 0;
+    unsigned lastWheel_ = 0;  // when the wheel last moved (SDL ticks)
 };
 
 }  // namespace pelora
