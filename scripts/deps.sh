@@ -20,6 +20,9 @@ PELORA_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nginx-light zip
     # the sound check decodes the built clips
     libmpg123-dev
+    # the package and its test: runtime dependencies found by dpkg-shlibdeps (dpkg-dev), the
+    # desktop entry, metainfo and manual page checked as a distribution would
+    dpkg-dev desktop-file-utils appstream groff-base
     # fuzz targets: clang's libFuzzer
     clang libclang-rt-14-dev
 )

@@ -2,6 +2,7 @@
 // data/content/ and the game's own name tables.
 //
 //   pelora_content [--design DIR] [--out DIR] [--resources DIR] [--jobs N]
+//   pelora_content --icons DIR
 //
 // Writes OUT/pelora/Android/{sprite,sound,csv,movie}bundle.bundle, OUT/drawn.json (where each
 // hotspot's object is drawn, for the layout check) and the packaged glyph sheet
@@ -9,7 +10,8 @@
 // says what each picture shows and how each sound is made. A name the design says nothing of is
 // still drawn (from its name) with a warning, so that a name added to a table never breaks the
 // build; a design that cannot be drawn, or a hint table naming a picture the pack will not have,
-// stops the build with the reason.
+// stops the build with the reason. With --icons it draws only the game's desktop icon, at the
+// usual sizes, into DIR/hicolor/NxN/apps/pelora.png.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 
 #include "Design.h"
 #include "Drawn.h"
+#include "Icons.h"
 #include "Pack.h"
 #include "Pictures.h"
 #include "SoundDesign.h"
@@ -41,6 +44,7 @@ struct Options {
     std::string design = std::string(PELORA_SOURCE_DIR) + "/data/content";
     std::string out = std::string(PELORA_SOURCE_DIR) + "/build/content";
     std::string resources = std::string(PELORA_SOURCE_DIR) + "/data/resources";
+    std::string icons;  // set: draw the icons there, nothing else
     int jobs = 2;
 };
 
@@ -50,7 +54,8 @@ const char* kUsage =
     "  --out DIR        where OUT/pelora/Android/*.bundle go (default build/content)\n"
     "  --resources DIR  where the packaged glyph sheet Common/Button_Common00.png and the share\n"
     "                   picture Icon_Android.png go (default data/resources)\n"
-    "  --jobs N         pictures drawn at once (default 2)\n";
+    "  --jobs N         pictures drawn at once (default 2)\n"
+    "  --icons DIR      draw only the desktop icon, into DIR/hicolor/NxN/apps/pelora.png\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -64,6 +69,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--design") o.design = v;
         else if (a == "--out") o.out = v;
         else if (a == "--resources") o.resources = v;
+        else if (a == "--icons") o.icons = v;
         else if (a == "--jobs") {
             o.jobs = std::atoi(v.c_str());
             if (o.jobs < 1 || o.jobs > 64) return false;
@@ -148,6 +154,17 @@ int main(int argc, char** argv) {
     tzset();
     auto start = std::chrono::steady_clock::now();
     std::string error;
+    if (!opt.icons.empty()) {
+        for (int size : kIconSizes) {
+            std::string n = std::to_string(size);
+            std::string path = opt.icons + "/hicolor/" + n + "x" + n + "/apps/pelora.png";
+            if (!writeFile(path, drawIcon(size), error)) {
+                std::fprintf(stderr, "pelora_content: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
     int warnings = 0;
     auto warn = [&](const std::string& text) {
         std::fprintf(stderr, "pelora_content: warning: %s\n", text.c_str());

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "TitleCup.h"
+
 namespace {
 
 struct Rgb {
@@ -48,30 +50,8 @@ void text(cairo_t* c, const std::string& s, const char* font, double cx, double 
 }
 
 void cup(cairo_t* c, double x, double y, double s, Rgb body) {
-    // A coffee cup with its saucer and a wisp of steam.
     paint(c, body);
-    cairo_move_to(c, x - 30 * s, y - 30 * s);
-    cairo_line_to(c, x + 30 * s, y - 30 * s);
-    cairo_curve_to(c, x + 28 * s, y + 10 * s, x + 18 * s, y + 22 * s, x, y + 22 * s);
-    cairo_curve_to(c, x - 18 * s, y + 22 * s, x - 28 * s, y + 10 * s, x - 30 * s, y - 30 * s);
-    cairo_fill(c);
-    cairo_set_line_width(c, 7 * s);
-    cairo_arc(c, x + 32 * s, y - 12 * s, 12 * s, -M_PI / 2, M_PI / 2);
-    cairo_stroke(c);
-    cairo_save(c);
-    cairo_translate(c, x, y + 26 * s);
-    cairo_scale(c, 48 * s, 8 * s);
-    cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(c);
-    cairo_fill(c);
-    paint(c, hex(0xffffff), 0.7);
-    cairo_set_line_width(c, 4 * s);
-    for (int i = -1; i <= 1; ++i) {
-        double sx = x + i * 14 * s;
-        cairo_move_to(c, sx, y - 40 * s);
-        cairo_curve_to(c, sx - 10 * s, y - 55 * s, sx + 10 * s, y - 65 * s, sx, y - 80 * s);
-        cairo_stroke(c);
-    }
+    pelora::titleart::cup(c, x, y, s);
 }
 
 void background(const std::string& path) {
