@@ -6,8 +6,8 @@
 
 namespace pelora {
 
-const std::array<DeploymentKey, 18>& deploymentKeys() {
-    static const std::array<DeploymentKey, 18> keys = {{
+const std::array<DeploymentKey, 20>& deploymentKeys() {
+    static const std::array<DeploymentKey, 20> keys = {{
         {"reviewUrlAndroid", "PELORA_REVIEW_URL_ANDROID", "the game's page in the Android store, for reviews"},
         {"reviewUrlIos", "PELORA_REVIEW_URL_IOS", "the game's page in the iOS store, for reviews"},
         {"otherGamesUrl", "PELORA_OTHER_GAMES_URL", "the maker's page of other games"},
@@ -18,6 +18,9 @@ const std::array<DeploymentKey, 18>& deploymentKeys() {
         {"projectName", "PELORA_PROJECT_NAME", "the project's folder on the content server"},
         {"contentUrl", "PELORA_CONTENT_URL", "the content server's base address (--content-url)"},
         {"ads", "PELORA_ADS", "the ad networks: fill, nofill or off, the edition without ads (--ads)"},
+        {"downloadConnectSeconds", "PELORA_DOWNLOAD_CONNECT_SECONDS", "seconds a download waits for its connection"},
+        {"downloadStallSeconds", "PELORA_DOWNLOAD_STALL_SECONDS",
+         "seconds under 1 KB a second after which a download gives up"},
         {"admobRewardedAndroid", "PELORA_ADMOB_REWARDED_ID", "rewarded-video unit of the primary network"},
         {"admobBannerAndroid", "PELORA_ADMOB_BANNER_ID", "banner unit of the primary network"},
         {"admobAppOpenAndroid", "PELORA_ADMOB_APP_OPEN_ID", "app-open unit of the primary network"},

@@ -17,7 +17,7 @@ struct DeploymentKey {
 };
 
 // Every key the program knows; the settings file may hold no other.
-const std::array<DeploymentKey, 18>& deploymentKeys();
+const std::array<DeploymentKey, 20>& deploymentKeys();
 
 class Deployment {
 public:

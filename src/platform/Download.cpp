@@ -54,9 +54,14 @@ struct Download::Impl {
 
 namespace {
 std::atomic<int> gInFlight{0};
+Download::Limits gLimits;
 }  // namespace
 
 int Download::inFlight() { return gInFlight.load(); }
+
+void Download::setLimits(const Limits& limits) { gLimits = limits; }
+
+const Download::Limits& Download::limits() { return gLimits; }
 
 Download::Download(std::string url) : Download(std::move(url), Options{}) {}
 
@@ -92,6 +97,9 @@ Download::Download(std::string url, Options options)
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(gLimits.connectSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, gLimits.stallBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, gLimits.stallSeconds);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Pelora");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl_->errorBuffer);

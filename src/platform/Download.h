@@ -27,6 +27,19 @@ public:
         std::uint64_t maxBytes = 1ull << 30;
     };
 
+    // How long a transfer may hang: waiting for its connection, and while the server sends next
+    // to nothing (a body that stops half way, a server that accepts and never answers). Either
+    // ends the transfer as a network error, so no one waits for ever.
+    struct Limits {
+        double connectSeconds = 10;
+        long stallBytesPerSecond = 1024;  // slower than this ...
+        long stallSeconds = 15;           // ... for this long is a stall
+    };
+    // The limits every download starts with, for the whole process (the program takes them from
+    // its deployment settings). Main thread only.
+    static void setLimits(const Limits& limits);
+    static const Limits& limits();
+
     // Starts at once.
     explicit Download(std::string url);
     Download(std::string url, Options options);

@@ -1,5 +1,6 @@
 #include "platform/Program.h"
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,31 @@ std::vector<std::string> readBuildList(const std::string& sceneDir) {
         LogError(sceneDir + "/build.json: " + e.what());
     }
     return list;
+}
+
+// A deployment setting that is a number of seconds; an empty one keeps `out`.
+bool seconds(const Deployment& d, std::string_view key, bool whole, double& out, std::string& error) {
+    const std::string& text = d.get(key);
+    if (text.empty()) return true;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(v >= (whole ? 1 : 0.1) && v <= 3600) || (whole && v != std::floor(v))) {
+        error = std::string(key) + " must be " + (whole ? "a whole number of seconds from 1" : "a number of seconds from 0.1") +
+                " to 3600, not '" + text + "'";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+// How long a download may wait for its server, from the deployment settings.
+bool downloadLimits(const Deployment& d, Download::Limits& limits, std::string& error) {
+    double stall = double(limits.stallSeconds);
+    if (!seconds(d, "downloadConnectSeconds", false, limits.connectSeconds, error) ||
+        !seconds(d, "downloadStallSeconds", true, stall, error))
+        return false;
+    limits.stallSeconds = long(stall);
+    return true;
 }
 
 }  // namespace
@@ -253,7 +279,9 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         else if (a == "--check-content") out.checkContent = value;
         else if (a == "--set") {
             Deployment probe;
+            Download::Limits limits;
             if (!probe.applyAssignment(value, error)) return false;
+            if (!downloadLimits(probe, limits, error)) return error = "--set: " + error, false;
             out.settings.push_back(value);
         }
         else if (a == "--help") out.help = true;
@@ -362,6 +390,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     }
     es.deployment.applyEnvironment();
     for (auto& assignment : opt.settings) es.deployment.applyAssignment(assignment, error);
+    Download::Limits limits;
+    if (!downloadLimits(es.deployment, limits, error)) {
+        std::fprintf(stderr, "pelora: deployment settings: %s\n", error.c_str());
+        return 1;
+    }
+    Download::setLimits(limits);
     // The pack that came with the game (or that the builder made beside the build), unless a
     // deployment names its server.
     es.contentUrl = !opt.contentUrl.empty()                   ? opt.contentUrl

@@ -4,9 +4,12 @@
 // so a script's waits cover the download.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/GamePack.h"
 #include "support/Nginx.h"
 #include "support/Process.h"
+#include "support/StallingServer.h"
 #include "support/VirtualDisplay.h"
 
 namespace pelora {
@@ -66,6 +69,40 @@ TEST(LoadingHttpTest, InAWindowTheBarShowsTheDownloadUnderWay) {
     // The bar near the bottom: filled at its left end, not yet at its right end.
     auto filled = s.mean(50, 660, 30, 12), empty = s.mean(370, 660, 30, 12);
     EXPECT_GT(filled[0] + filled[1] + filled[2], empty[0] + empty[1] + empty[2] + 150);
+}
+
+// A server that stalls mid-bundle, or accepts and never answers: each bundle gives up after the
+// stall limit (shortened here to a second), the loading scene shows its error panel, and neither
+// the bundle cache nor the data folder keeps anything of the half-sent bundles.
+TEST(LoadingHttpTest, AStalledServerEndsInTheErrorPanelWithNothingKept) {
+    using Stall = test::StallingServer::Stall;
+    for (Stall how : {Stall::MidBody, Stall::NeverAnswers}) {
+        SCOPED_TRACE(how == Stall::MidBody ? "stops sending mid-bundle" : "never answers");
+        test::StallingServer server(how);
+        test::TempDir dir;
+        dir.write("script.txt",
+                  "expect scene LoadPeloraScene\n"
+                  "wait 0.5\n"
+                  "expect hidden NGPanel\n"
+                  // the 1 s start, then each bundle in turn stalls for its second
+                  "wait 15\n"
+                  "expect shown NGPanel\n"
+                  "expect scene LoadPeloraScene\n"
+                  "expect log Operation too slow\n"
+                  "tap backEscapegames\n"
+                  "expect log unload00\n");
+        auto a = args(dir, server.url());
+        a.insert(a.begin(), {"--headless", "--set", "downloadStallSeconds=1", "--set", "downloadConnectSeconds=1"});
+        auto r = test::runPelora(a);
+        EXPECT_EQ(r.status, 0) << tail(r.err);
+        EXPECT_GE(server.requests(), 2) << "the pictures and the sounds were asked for";
+        for (const char* folder : {"cache", "data"})
+            for (auto& e : std::filesystem::recursive_directory_iterator(dir.file(folder))) {
+                const std::string name = e.path().filename().string();
+                EXPECT_TRUE(e.is_directory() || name == "pelora.log" || name.rfind("store.sqlite", 0) == 0)
+                    << "kept after the stall: " << e.path();
+            }
+    }
 }
 
 }  // namespace

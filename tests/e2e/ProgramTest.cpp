@@ -75,6 +75,8 @@ TEST_F(ProgramTest, BadUsageExitsTwoWithOneLine) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"}, {"--window", "12"}, {"--window", "800by600"}, {"--ads", "always"},
         {"--platform", "amiga"}, {"--lang", "klingon"}, {"--script"}, {"--headless=yes"},
+        {"--set", "downloadStallSeconds=2.5"}, {"--set", "downloadStallSeconds=0"},
+        {"--set", "downloadConnectSeconds=forever"}, {"--set", "downloadConnectSeconds=1e9"},
     };
     for (auto& args : cases) {
         auto r = test::runPelora(args);
