@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -43,6 +45,11 @@ const std::map<std::string, TextAnchor> kAligns = {
     {"lower-center", TextAnchor::LowerCenter}, {"lower-right", TextAnchor::LowerRight},
 };
 
+// A design is a tree a person writes. One far deeper than any scene needs is a mistake or an
+// attack, and building it (and every walk over the scene after that) would run out of stack.
+constexpr int kMaxChildDepth = 64;  // levels of "children" below a scene's root objects
+constexpr int kMaxValueDepth = 32;  // arrays and objects inside one object's own parts
+
 struct Wiring {
     GameObject* source;
     Json spec;
@@ -59,6 +66,7 @@ public:
         if (!root.is_object()) fail("", "the design must be a JSON object with \"objects\"");
         checkKeys(root, kSceneKeys, "", "scene design");
         if (!root.contains("objects") || !root["objects"].is_array()) fail("", "\"objects\" must be an array");
+        checkNesting(root);
         for (const Json& o : root["objects"]) createObject(o, nullptr);
         for (auto& [obj, spec] : behaviourSpecs_) bindFields(*obj, spec);
         for (auto& w : wirings_) wire(w);
@@ -91,6 +99,46 @@ private:
         std::string msg = label_ + ": ";
         if (!object.empty()) msg += "object '" + object + "': ";
         throw SceneDesignError(msg + problem);
+    }
+
+    // Walks the whole design without recursion before anything is built: objects nest through
+    // "children", values through arrays and objects.
+    void checkNesting(const Json& root) {
+        struct Item {
+            const Json* value;
+            int objects;  // object levels down to here
+            int values;   // container levels inside the nearest object
+            std::string_view owner;
+            bool object;  // an element of "objects" or "children"
+        };
+        std::vector<Item> todo{{&root, 0, 0, {}, false}};
+        while (!todo.empty()) {
+            Item it = todo.back();
+            todo.pop_back();
+            const Json& j = *it.value;
+            if (!j.is_structured()) continue;
+            if (it.object) {
+                if (it.objects > kMaxChildDepth)
+                    fail(std::string(it.owner), "children nested more than " + std::to_string(kMaxChildDepth) + " levels deep");
+                if (j.is_object() && j.contains("name") && j["name"].is_string())
+                    it.owner = j["name"].get_ref<const std::string&>();
+                it.values = 0;
+            } else if (++it.values > kMaxValueDepth) {
+                fail(std::string(it.owner), "a value nested more than " + std::to_string(kMaxValueDepth) + " levels deep");
+            }
+            if (j.is_array()) {
+                for (const Json& v : j) todo.push_back({&v, it.objects, it.values, it.owner, false});
+                continue;
+            }
+            for (auto& [key, v] : j.items()) {
+                const bool objects = v.is_array() && (it.object ? key == "children" : &j == &root && key == "objects");
+                if (!objects) {
+                    todo.push_back({&v, it.objects, it.values, it.owner, false});
+                    continue;
+                }
+                for (const Json& o : v) todo.push_back({&o, it.objects + 1, 0, it.owner, true});
+            }
+        }
     }
 
     void checkKeys(const Json& j, const std::set<std::string>& allowed, const std::string& object, const std::string& what) {

@@ -402,8 +402,24 @@ struct DesignCase {
     std::vector<std::string> mentions;  // the message names file, object and problem
 };
 
+// Objects L0, L1, ... each the only child of the one before.
+std::string nestedObjects(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+        close += "]}";
+    }
+    return R"({"objects": [)" + open + close + "]}";
+}
+
 TEST_F(EngineTest, SceneDesignErrorsNameFileObjectAndProblem) {
     const DesignCase cases[] = {
+        // Deeper than any scene: refused before the loader's stack runs out.
+        {"children 20,000 deep", nestedObjects(20000), {"bad.json", "object 'L63'", "more than 64 levels"}},
+        {"children 65 deep", nestedObjects(65), {"object 'L63'", "more than 64 levels"}},
+        {"a value 20,000 deep",
+         R"({"objects": [{"name": "A", "comment": )" + std::string(20000, '[') + std::string(20000, ']') + "}]}",
+         {"bad.json", "object 'A'", "more than 32 levels"}},
         {"bad JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"bad.json", "line 2"}},
         {"unknown field", R"({"objects": [{"name": "A", "imgae": {}}]})", {"bad.json", "'A'", "unknown field 'imgae'"}},
         {"unknown rect field", R"({"objects": [{"name": "A", "rect": {"siz": [1, 2]}}]})", {"'A'", "unknown field 'siz'"}},
@@ -439,6 +455,13 @@ TEST_F(EngineTest, SceneDesignErrorsNameFileObjectAndProblem) {
             for (auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << c.what << ": '" << m << "' not in: " << msg;
         }
     }
+}
+
+TEST_F(EngineTest, ADesignAsDeepAsTheLimitBuildsAndDraws) {
+    w.load(nestedObjects(64));
+    w.step();
+    EXPECT_NE(w.engine.Find("L63"), nullptr);
+    EXPECT_NO_THROW(w.engine.drawList());
 }
 
 TEST_F(EngineTest, PostedWorkRunsOnTheMainLoop) {
