@@ -316,6 +316,10 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
 
     // Read the script first: a bad line costs nothing.
     std::vector<ScriptLine> script;
+    if (std::error_code ec; !opt.script.empty() && fs::is_directory(opt.script, ec)) {
+        std::fprintf(stderr, "pelora: --script: %s is a folder, not a script file\n", opt.script.c_str());
+        return 2;
+    }
     if (!opt.script.empty()) {
         std::ifstream in(opt.script);
         if (!in) {

@@ -36,6 +36,9 @@ const std::map<std::string, CommandSpec> kCommands = {
     {"screenshot", {1, 1, "screenshot FILE"}},
 };
 
+// A longer wait is a typing slip ("wait 1e12"), and the script would never end.
+constexpr double kLongestWait = 3600;
+
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return "";
@@ -116,6 +119,11 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& out, std::str
             }
         }
         double d;
+        if (l.command == "wait" && parseNumber(l.args[0], d) && d > kLongestWait) {
+            error = std::to_string(number) + ": " + line + ": a wait lasts at most an hour (" +
+                    std::to_string(int(kLongestWait)) + " seconds)";
+            return false;
+        }
         if ((l.command == "wait" && (!parseNumber(l.args[0], d) || d < 0)) ||
             (l.command == "tap-at" && (!parseNumber(l.args[0], d) || !parseNumber(l.args[1], d)))) {
             error = std::to_string(number) + ": " + line + ": usage: " + spec.usage + " (numbers)";

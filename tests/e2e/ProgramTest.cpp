@@ -77,6 +77,7 @@ TEST_F(ProgramTest, BadUsageExitsTwoWithOneLine) {
         {"--platform", "amiga"}, {"--lang", "klingon"}, {"--script"}, {"--headless=yes"},
         {"--set", "downloadStallSeconds=2.5"}, {"--set", "downloadStallSeconds=0"},
         {"--set", "downloadConnectSeconds=forever"}, {"--set", "downloadConnectSeconds=1e9"},
+        {"--headless", "--script", PELORA_SOURCE_DIR "/tests"},
     };
     for (auto& args : cases) {
         auto r = test::runPelora(args);
@@ -119,6 +120,8 @@ TEST_F(ProgramTest, AFailingLineNamesLineCommandAndReason) {
         {"expect hidden NextButton\n", "NextButton is shown"},
         {"\n\njump 3\n", "script.txt:3: jump 3: unknown command 'jump'"},
         {"wait soon\n", "script.txt:1: wait soon: usage: wait SECONDS"},
+        {"wait 1\nwait 1e12\n", "script.txt:2: wait 1e12: a wait lasts at most an hour (3600 seconds)"},
+        {"wait 3601\n", "script.txt:1: wait 3601: a wait lasts at most an hour"},
     };
     for (const Case& c : cases) {
         auto r = play(c.script);
