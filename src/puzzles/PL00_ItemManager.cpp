@@ -153,6 +153,9 @@ void PL00_ItemManager::loadItem() {
     // in its old order. The key goes first: a value that names no item is dropped, not kept.
     Store& store = engine().store();
     for (int i = 0; i < kSlotCount; ++i) {
+        if (store.HasKey(strItemNum[i]) && store.typeOf(strItemNum[i]) != Store::Type::String)
+            LogWarning("PL00_ItemManager: " + strItemNum[i] + " holds the number " + store.text(strItemNum[i]) +
+                       ", not an item; the slot stays empty");
         std::string value = store.GetString(strItemNum[i]);
         if (value.empty()) continue;
         store.DeleteKey(strItemNum[i]);

@@ -183,6 +183,19 @@ TEST(ItemManagerRestore, StoredSlotsComeBackPackedInTheirOldOrder) {
     }
 }
 
+TEST(ItemManagerRestore, ASlotStoredAsANumberStaysEmptyAndTheLogSaysWhy) {
+    ItemBar w;
+    w.store.SetInt("PL00_item0", 3);
+    w.store.SetFloat("PL00_item1", 1.5f);
+    w.store.SetString("PL00_item2", kKnob);
+    LogCapture log;
+    w.start();
+    EXPECT_EQ(w.slots(), (std::vector<std::string>{kKnob, "", "", "", ""}));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "PL00_item0 holds the number 3, not an item"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "PL00_item1 holds the number 1.5, not an item"));
+    EXPECT_FALSE(log.contains(LogLevel::Warning, "PL00_item2"));
+}
+
 TEST(ItemManagerRestore, RemovalLeavesAGapUntilTheNextPickUpOrTheNextStart) {
     ItemBar w;
     PL00_ItemManager& bar = w.start();
