@@ -50,9 +50,16 @@ pelora_fuzz() {
         cmake --build "$PELORA_FUZZ_BUILD" --target "${targets[@]}" -j "$PELORA_JOBS"
     local status=0 corpus work
     for name in "${targets[@]}"; do
+        # Each target's seeds sit in the folder named after it: a target without them would
+        # quietly start from nothing.
         corpus="$PELORA_ROOT/tests/fuzz/corpus/${name%_fuzz}"
+        if [[ ! -d "$corpus" ]]; then
+            echo "pelora: no seeds for $name: ${corpus#"$PELORA_ROOT"/} is missing" >&2
+            status=1
+            continue
+        fi
         work="$(mktemp -d)"
-        [[ -d "$corpus" ]] && cp -r "$corpus/." "$work/"
+        cp -r "$corpus/." "$work/"
         echo "pelora: fuzzing $name for ${PELORA_FUZZ_SECONDS}s"
         if ! (cd "$work" && "$PELORA_FUZZ_BUILD/$name" -max_total_time="$PELORA_FUZZ_SECONDS" -timeout=10 \
             -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$PELORA_FUZZ_BUILD/$name.log" 2>&1); then
