@@ -305,7 +305,8 @@ void PL00_MenuObject::hintVisble() { setShown(hintCanvas, true); }
 void PL00_MenuObject::delayLoadingpanel() { Invoke("closeNowLoading", 0.6); }
 
 void PL00_MenuObject::closeNowLoading() {
-    if (auto* sound = PL00_SoundManager::Instance()) sound->PlayBgm();
+    // The music goes on from where the video paused it.
+    if (auto* sound = PL00_SoundManager::Instance()) sound->music().UnPause();
     if (auto* ads = AdMobReward::Instance()) ads->isNowLoadingManager = false;
     if (!nowLoadingPanel) return;
     tween::LocalMoveY(*nowLoadingPanel, -1571, 0.6)->OnComplete([this] { unvisibleNow(); });

@@ -302,6 +302,13 @@ TEST(MenuButtons, TheVideoFlowShowsTheHintAfterTheReward) {
     EXPECT_FALSE(m.text("MenuNativeHeadline").empty());
     m.menu().HintYesBtn();
     m.w.step();
+    auto music = [&](AudioEvent::Kind kind) {
+        int n = 0;
+        for (const AudioEvent& e : m.w.backend.recorder().history()) n += e.channelName == "SoundMusic" && e.kind == kind;
+        return n;
+    };
+    const int started = music(AudioEvent::Kind::Play);
+    ASSERT_GE(started, 1) << "the game's music plays";
     ASSERT_TRUE(m.w.tap("LoadReward_Hint00"));
     EXPECT_TRUE(m.menu().isStartReward);
     EXPECT_TRUE(m.w.shown("nowLoadingPanel"));
@@ -313,6 +320,8 @@ TEST(MenuButtons, TheVideoFlowShowsTheHintAfterTheReward) {
     EXPECT_FALSE(m.menu().isStartReward);
     EXPECT_FALSE(m.ads().isHintAdClose) << "the menu took the reward";
     EXPECT_FALSE(m.ads().isNowLoadingManager) << "the cover's close clears the marker";
+    EXPECT_EQ(music(AudioEvent::Kind::Play), started) << "the music goes on where it was paused, not from the start";
+    EXPECT_TRUE(PL00_SoundManager::Instance()->music().isPlaying());
     m.w.advance(0.7);
     EXPECT_FALSE(m.w.shown("nowLoadingPanel"));
     EXPECT_EQ(m.w.store.GetInt("OneCoin"), 0) << "a video costs no coins";
