@@ -12,6 +12,9 @@ jobs=${PELORA_JOBS:-4}
 C=$PELORA_WEB_CACHE P=$PELORA_WEB_PREFIX
 mkdir -p "$C"/{src,build,logs,stamps,apt/lists/partial,apt/cache/archives/partial} "$P"/{lib/pkgconfig,include}
 times=$C/logs/times.txt
+# One build of the cache at a time: two would share build folders.
+exec 9>"$C/lock"
+flock -n 9 || { echo "web deps: waiting for another build of $C ..." >&2; flock 9; }
 
 die() { echo "web deps: $1 failed, see $2" >&2; tail -n 15 "$2" >&2 || true; exit 1; }
 
@@ -166,6 +169,25 @@ b_libzip() {
     -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -DZLIB_ROOT="$P"
 }
 
+# The SDL satellite libraries install no pkg-config files when built with CMake: write them.
+satellite_pc() { # NAME HEADER PREFIX REQUIRES
+  local h=$P/include/SDL2/$2 v
+  [[ -f $h && -f $P/lib/lib$1.a ]] || return 0
+  v=$(awk -v p="$3" '$1=="#define" && $2==p"_MAJOR_VERSION"{a=$3} $2==p"_MINOR_VERSION"{b=$3} $2==p"_PATCHLEVEL"{c=$3} END{print a"."b"."c}' "$h")
+  cat >"$P/lib/pkgconfig/$1.pc" <<PC
+prefix=$P
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: $1
+Description: $1 (wasm, static)
+Version: $v
+Requires: sdl2 >= 2.0.9
+Requires.private: $4
+Libs: -L\${libdir} -l$1
+Cflags: -I\${includedir}/SDL2
+PC
+}
+
 tools
 step emscripten emconfig
 step apt aptconf
@@ -174,4 +196,7 @@ for lib in zlib libpng freetype harfbuzz sdl2 sdl2_image sdl2_ttf sdl2_mixer sql
   [[ -z $only || $only == "$lib" ]] || continue
   step "$lib" "b_$lib"
 done
+satellite_pc SDL2_image SDL_image.h SDL_IMAGE "libpng zlib"
+satellite_pc SDL2_ttf SDL_ttf.h SDL_TTF "freetype2 harfbuzz"
+satellite_pc SDL2_mixer SDL_mixer.h SDL_MIXER ""
 echo "web deps: ready in $P ($(du -sh "$C" | cut -f1) in all)" >&2
