@@ -24,6 +24,7 @@ content_fresh() {
     for b in spritebundle soundbundle csvbundle moviebundle; do
         [[ -f "$CONTENT_OUT/pelora/Android/$b.bundle" ]] || return 1
     done
+    [[ -f "$CONTENT_OUT/pelora/Android/manifest.json" ]] || return 1
     local -a sources
     mapfile -t sources < <(content_sources)
     [[ -z "$(find -L "${sources[@]}" -type f -newer "$CONTENT_STAMP" -print -quit)" ]]

@@ -13,7 +13,7 @@ PELORA_PACKAGES=(
     libsqlite3-dev libfontconfig-dev nlohmann-json3-dev
     fonts-noto-cjk fonts-dejavu-core
     # the content pipeline: downloads, bundles, the builder's pictures and sounds
-    libcurl4-openssl-dev libzip-dev zlib1g-dev libpng-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
+    libcurl4-openssl-dev libssl-dev libzip-dev zlib1g-dev libpng-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
     # the music: FluidSynth and a General MIDI SoundFont (TimGM6mb, GPL-2)
     libfluidsynth-dev timgm6mb-soundfont
     # tests and benchmarks: window tests under Xvfb, a real HTTP server on loopback

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/Download.h"
@@ -151,6 +152,75 @@ CacheIdentity StartAssetBundleManager::getCasheDate(const std::string& word) con
     return {ProJectName, hash128(word)};
 }
 
+CacheIdentity StartAssetBundleManager::identityOf(const std::string& word, const std::string& file) const {
+    if (const BundleManifest::Entry* e = manifest_.find(file)) {
+        CacheIdentity byContent = CacheIdentity::ofContent(ProJectName, word, e->sha256, e->size);
+        if (manifestFromServer_ || BundleCache(engine().os().cachePath()).contains(byContent)) return byContent;
+    }
+    return word.empty() ? CacheIdentity{} : getCasheDate(word);
+}
+
+// ---- the manifest ----
+
+Routine StartAssetBundleManager::LoadManifest() {
+    manifest_ = {};
+    manifestFromServer_ = false;
+    const std::string url = bundleUrl + "/manifest.json";
+    Download::Options o;
+    o.maxBytes = BundleManifest::kMaxBytes;
+    auto download = std::make_unique<Download>(url, o);
+    co_await WaitUntil{[&] { return download->poll(); }};
+    if (download->ok()) {
+        const std::string text(download->bytes()->begin(), download->bytes()->end());
+        std::string why;
+        if (BundleManifest::parse(text, manifest_, why)) {
+            manifestFromServer_ = true;
+            Log(url + ": " + std::to_string(manifest_.bundles.size()) + " bundles known by their content");
+            keepManifest(text);
+        } else {
+            LogWarning(url + " is not a usable manifest (" + why + "); the bundles are fetched as without one");
+        }
+        co_return;
+    }
+    // No network: the bundles of the last start that are still cached serve; without a
+    // manifest at all (an HTTP error: the server has none) the fixed versions do, as always.
+    if (download->result() == TransferResult::NetworkError && useKeptManifest()) {
+        Log(url + ": " + download->error() + "; the manifest of the last start names the cached bundles");
+        co_return;
+    }
+    Log(url + ": no manifest (" + download->error() + "); the bundles are cached by their fixed versions");
+}
+
+void StartAssetBundleManager::keepManifest(const std::string& text) const {
+    BundleCache cache(engine().os().cachePath());
+    if (!cache.enabled()) return;
+    const std::string path = cache.manifestPathOf(ProJectName), part = path + ".part";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            LogWarning("StartAssetBundleManager: cannot keep the manifest in " + path);
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, path, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+bool StartAssetBundleManager::useKeptManifest() {
+    BundleCache cache(engine().os().cachePath());
+    if (!cache.enabled()) return false;
+    Bytes bytes;
+    std::string why;
+    if (!std::filesystem::exists(cache.manifestPathOf(ProJectName)) ||
+        !readFile(cache.manifestPathOf(ProJectName), bytes, why))
+        return false;
+    return BundleManifest::parse(std::string(bytes.begin(), bytes.end()), manifest_, why);
+}
+
 // ---- the download run ----
 
 Routine StartAssetBundleManager::LoadData() {
@@ -176,9 +246,14 @@ Routine StartAssetBundleManager::LoadSpriteData() {
 
     targetPath = targetPath + ProJectName;
     bundleUrl = targetPath + "/Android";
+    // The picture phase shows from the start, while the manifest is asked for too.
+    showText("Image data is being developed...");
+    showProgress(0);
+    co_await LoadManifest();
     const std::string url = bundleUrl + "/spritebundle.bundle";
     Log("load date:" + url);
-    auto request = BundleRequest::withCache(url, BundleCache(engine().os().cachePath()), getCasheDate("sprite"));
+    auto request = BundleRequest::withCache(url, BundleCache(engine().os().cachePath()),
+                                            identityOf("sprite", "spritebundle.bundle"));
     showText("Image data is being developed...");
     request->send();
     showProgress(0);
@@ -202,7 +277,8 @@ Routine StartAssetBundleManager::LoadSpriteData() {
 
 Routine StartAssetBundleManager::LoadSoundData() {
     const std::string url = bundleUrl + "/soundbundle.bundle";
-    auto request = BundleRequest::withCache(url, BundleCache(engine().os().cachePath()), getCasheDate("SoundBundle"));
+    auto request = BundleRequest::withCache(url, BundleCache(engine().os().cachePath()),
+                                            identityOf("SoundBundle", "soundbundle.bundle"));
     showText("Sound data is being developed...");
     request->send();
     showProgress(0);
@@ -225,7 +301,11 @@ Routine StartAssetBundleManager::LoadSoundData() {
 Routine StartAssetBundleManager::LoadCsvBundleData() {
     const std::string url = bundleUrl + "/csvbundle.bundle";
     Log("Loading CSV Bundle: " + url);
-    auto request = BundleRequest::withoutCache(url);
+    // Without a manifest the hint tables are fetched every time; with one, an unchanged bundle
+    // comes from the cache like the others.
+    const CacheIdentity id = identityOf("csv", "csvbundle.bundle");
+    auto request = id.sha256.empty() ? BundleRequest::withoutCache(url)
+                                     : BundleRequest::withCache(url, BundleCache(engine().os().cachePath()), id);
     request->send();
     co_await WaitUntil{[&] { return request->poll(); }};
     if (!request->ok()) {
@@ -244,24 +324,50 @@ Routine StartAssetBundleManager::LoadAndroidMovieData() {
         co_return;
     }
     const std::string file = data + "/movie";
-    Download::Options o;
-    o.toFile = file + ".part";
     showProgress(0);
-    auto download = std::make_unique<Download>(url, o);
-    co_await WaitUntil{[&] { return download->poll(); }};
+    // With a manifest, the video file of an earlier start that has the named content is kept.
+    const BundleManifest::Entry* known = manifest_.find("moviebundle.bundle");
+    auto hasKnownContent = [known](const std::string& path, std::string& why) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) return why = "cannot read it: " + ec.message(), false;
+        if (size != known->size) return why = std::to_string(size) + " bytes, the manifest says " + std::to_string(known->size), false;
+        std::string hex;
+        if (!sha256OfFile(path, hex, why)) return false;
+        if (hex != known->sha256) return why = "its SHA-256 is " + hex + ", the manifest says " + known->sha256, false;
+        return true;
+    };
+    std::string unused;
+    if (known && hasKnownContent(file, unused)) {
+        Log(url + ": the video file of the last start is unchanged");
+    } else {
+        Download::Options o;
+        o.toFile = file + ".part";
+        if (known) o.maxBytes = known->size;
+        auto download = std::make_unique<Download>(url, o);
+        co_await WaitUntil{[&] { return download->poll(); }};
+        if (!download->ok()) {
+            showProgress(1);
+            LogError(download->error());
+            co_return;
+        }
+        std::error_code ec;
+        if (std::string why; known && !hasKnownContent(o.toFile, why)) {
+            showProgress(1);
+            LogError("StartAssetBundleManager: " + url + " is not the bundle the manifest names: " + why);
+            std::filesystem::remove(o.toFile, ec);
+            co_return;
+        }
+        // Written beside and renamed, so an earlier video file is replaced whole or not at all.
+        std::filesystem::rename(o.toFile, file, ec);
+        if (ec) {
+            showProgress(1);
+            LogError("StartAssetBundleManager: cannot write " + file + ": " + ec.message());
+            std::filesystem::remove(o.toFile, ec);
+            co_return;
+        }
+    }
     showProgress(1);
-    if (!download->ok()) {
-        LogError(download->error());
-        co_return;
-    }
-    // Written beside and renamed, so an earlier video file is replaced whole or not at all.
-    std::error_code ec;
-    std::filesystem::rename(o.toFile, file, ec);
-    if (ec) {
-        LogError("StartAssetBundleManager: cannot write " + file + ": " + ec.message());
-        std::filesystem::remove(o.toFile, ec);
-        co_return;
-    }
     std::string why;
     myLoadedMovieAssetBundle = Bundle::open(file, why);
     if (!myLoadedMovieAssetBundle) {

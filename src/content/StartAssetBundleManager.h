@@ -63,6 +63,11 @@ public:
     Routine LoadAndroidMovieData();
     // The cache identity of a bundle: our project name and the hash of the word.
     CacheIdentity getCasheDate(const std::string& word) const;
+    // The identity a bundle is requested with: by its content hash when the server's manifest
+    // names the file (when the server cannot be reached, the manifest of the last start is
+    // used for bundles still in the cache), else the fixed word's. Empty name: the manifest
+    // does not name the file and the caller has no fixed word for it.
+    CacheIdentity identityOf(const std::string& word, const std::string& file) const;
 
     // Lookups return the stored object itself (callers never free it); a name that is not in
     // its table gives nothing, and the log names it once.
@@ -82,6 +87,9 @@ public:
 
 private:
     Routine LoadSpriteData();  // the picture step, owned by the manager
+    Routine LoadManifest();    // what the server says of each bundle, before the first step
+    void keepManifest(const std::string& text) const;
+    bool useKeptManifest();
     bool followRequest(BundleRequest& request);  // polls, and moves the bar
     void watchViews();
     void showText(const std::string& text);
@@ -94,6 +102,8 @@ private:
     void fillVideos(Bundle& bundle);
 
     static StartAssetBundleManager* remembered_;
+    BundleManifest manifest_;
+    bool manifestFromServer_ = false;
     bool runStarted_ = false;
     bool running_ = false;
     std::set<std::string> reportedMissing_;

@@ -54,9 +54,14 @@ public:
     virtual void present(const DrawList& list) = 0;
     // Draws the list and writes it as PNG.
     virtual bool screenshot(const DrawList& list, const std::string& path, std::string& error) = 0;
-    // Drops decoded textures of pictures that the list no longer shows.
+    // Of the decoded pictures the list no longer shows, keeps the most recently drawn within
+    // the texture cache's budget and drops the rest.
     virtual void releaseUnused(const DrawList& inUse) = 0;
+    // Drops every decoded picture the list does not show, the cache included.
+    virtual void releaseCache(const DrawList& inUse) = 0;
     virtual size_t decodedTextures() const = 0;
+    // How many times picture bytes have been decoded (0 while nothing is drawn).
+    virtual long long pictureDecodes() const = 0;
     virtual AudioBackend& audio() = 0;
     virtual Vec2 screenSize() const = 0;
     virtual void setClipboard(const std::string& text) = 0;

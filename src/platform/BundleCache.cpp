@@ -1,10 +1,16 @@
 #include "platform/BundleCache.h"
 
+#include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 
@@ -101,6 +107,107 @@ std::string hash128(const std::string& word) {
     return text;
 }
 
+// ---- content hashes ----
+
+namespace {
+
+std::string hexOf(const unsigned char* digest, unsigned size) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < size; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+struct DigestContext {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    ~DigestContext() { EVP_MD_CTX_free(ctx); }
+    bool start() { return ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1; }
+    bool add(const void* data, size_t size) { return EVP_DigestUpdate(ctx, data, size) == 1; }
+    std::string finish() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned size = 0;
+        if (EVP_DigestFinal_ex(ctx, digest, &size) != 1) return {};
+        return hexOf(digest, size);
+    }
+};
+
+}  // namespace
+
+std::string sha256Hex(const std::uint8_t* data, size_t size) {
+    DigestContext d;
+    if (!d.start() || !d.add(data, size)) return {};
+    return d.finish();
+}
+
+bool sha256OfFile(const std::string& path, std::string& hex, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    DigestContext d;
+    if (!in || !d.start()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        if (in.gcount() > 0 && !d.add(buffer.data(), size_t(in.gcount()))) {
+            error = "cannot hash " + path;
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    hex = d.finish();
+    return !hex.empty();
+}
+
+bool isSha256Hex(const std::string& text) {
+    return text.size() == 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+CacheIdentity CacheIdentity::ofContent(std::string name, const std::string& word, std::string sha256,
+                                       std::uint64_t size) {
+    CacheIdentity id;
+    id.name = std::move(name);
+    id.version = word + "-" + sha256;
+    id.sha256 = std::move(sha256);
+    id.size = size;
+    return id;
+}
+
+// ---- the manifest ----
+
+bool BundleManifest::parse(const std::string& text, BundleManifest& out, std::string& why) {
+    out = {};
+    if (text.size() > kMaxBytes) return why = "larger than " + std::to_string(kMaxBytes) + " bytes", false;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return why = "not a JSON object", false;
+    auto bundles = j.find("bundles");
+    if (bundles == j.end() || !bundles->is_object()) return why = "no \"bundles\" object", false;
+    for (auto& [file, entry] : bundles->items()) {
+        if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
+            return why = "the bundle name '" + file + "' is not a file name", false;
+        auto size = entry.is_object() ? entry.find("size") : entry.end();
+        auto hash = entry.is_object() ? entry.find("sha256") : entry.end();
+        if (size == entry.end() || !size->is_number_unsigned() || size->get<std::uint64_t>() == 0)
+            return why = file + ": no positive \"size\"", false;
+        if (hash == entry.end() || !hash->is_string() || !isSha256Hex(hash->get<std::string>()))
+            return why = file + ": \"sha256\" is not 64 lower-case hex digits", false;
+        out.bundles[file] = {size->get<std::uint64_t>(), hash->get<std::string>()};
+    }
+    return true;
+}
+
+const BundleManifest::Entry* BundleManifest::find(const std::string& file) const {
+    auto it = bundles.find(file);
+    return it == bundles.end() ? nullptr : &it->second;
+}
+
 // ---- the cache ----
 
 BundleCache::BundleCache(std::string cacheFolder) : folder_(std::move(cacheFolder)) {}
@@ -114,16 +221,47 @@ bool BundleCache::contains(const CacheIdentity& id) const {
     return enabled() && fs::is_regular_file(pathOf(id), ec);
 }
 
+namespace {
+
+// "WORD-SHA256.bundle": a bundle the cache knows by its content hash.
+bool namedByContent(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    const auto dash = stem.rfind('-');
+    return file.extension() == ".bundle" && dash != std::string::npos && isSha256Hex(stem.substr(dash + 1));
+}
+
+}  // namespace
+
+std::string BundleCache::manifestPathOf(const std::string& name) const {
+    return root() + "/" + folderName(name) + "/manifest.json";
+}
+
 bool BundleCache::ClearCache() const {
     if (!enabled()) return true;
     std::error_code ec;
-    fs::remove_all(root(), ec);
+    if (!fs::exists(root(), ec)) return true;
+    bool ok = true;
+    size_t kept = 0;
+    for (auto it = fs::recursive_directory_iterator(root(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (namedByContent(it->path()) || it->path().filename() == "manifest.json") {
+            ++kept;
+            continue;
+        }
+        std::error_code rm;
+        fs::remove(it->path(), rm);
+        if (rm) {
+            LogError("cannot clear the bundle cache " + it->path().string() + ": " + rm.message());
+            ok = false;
+        }
+    }
     if (ec) {
         LogError("cannot clear the bundle cache " + root() + ": " + ec.message());
         return false;
     }
-    Log("bundle cache cleared: " + root());
-    return true;
+    if (ok) Log("bundle cache cleared: " + root() + (kept ? " (kept " + std::to_string(kept) + " files known by their content hash)" : ""));
+    return ok;
 }
 
 // ---- requests ----
@@ -176,6 +314,7 @@ void BundleRequest::send() {
     partPath_ = place + partSuffix();
     Download::Options o;
     o.toFile = partPath_;
+    if (id_.size > 0) o.maxBytes = id_.size;  // the manifest says how much to expect
     download_ = std::make_unique<Download>(url_, o);
 }
 
@@ -197,6 +336,11 @@ void BundleRequest::finishDownload() {
         return;
     }
     std::string why;
+    if (cached_ && !matchesManifest(why)) {
+        std::remove(partPath_.c_str());
+        fail(TransferResult::DataError, url_ + " is not the bundle the manifest names: " + why);
+        return;
+    }
     std::unique_ptr<Bundle> b = cached_ ? Bundle::open(partPath_, why, limits_)
                                         : Bundle::fromBytes(download_->bytes(), why, limits_);
     if (b && !verifyEntries(*b, why)) b.reset();
@@ -214,10 +358,39 @@ void BundleRequest::finishDownload() {
         if (ec) {
             LogWarning("cannot keep " + url_ + " in the cache (" + place + "): " + ec.message());
             std::remove(partPath_.c_str());
+        } else {
+            dropOtherVersions();
         }
     }
     bundle_ = std::move(b);
     result_ = TransferResult::Ok;
+}
+
+bool BundleRequest::matchesManifest(std::string& why) const {
+    if (id_.sha256.empty()) return true;
+    std::error_code ec;
+    const auto size = fs::file_size(partPath_, ec);
+    if (ec) return why = "cannot read what arrived: " + ec.message(), false;
+    if (id_.size > 0 && size != id_.size)
+        return why = std::to_string(size) + " bytes arrived, the manifest says " + std::to_string(id_.size), false;
+    std::string hex;
+    if (!sha256OfFile(partPath_, hex, why)) return false;
+    if (hex != id_.sha256) return why = "its SHA-256 is " + hex + ", the manifest says " + id_.sha256, false;
+    return true;
+}
+
+// A bundle known by its content replaces the earlier contents of the same bundle.
+void BundleRequest::dropOtherVersions() const {
+    if (id_.sha256.empty()) return;
+    const fs::path place = cache_.pathOf(id_);
+    const std::string word = id_.version.substr(0, id_.version.size() - id_.sha256.size());  // "WORD-"
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(place.parent_path(), ec)) {
+        const fs::path& p = entry.path();
+        if (p == place || !namedByContent(p) || p.filename().string().rfind(word, 0) != 0) continue;
+        std::error_code rm;
+        fs::remove(p, rm);
+    }
 }
 
 void BundleRequest::fail(TransferResult r, std::string error) {

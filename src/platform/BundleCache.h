@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,10 +13,40 @@ namespace pelora {
 // digits, high half first. Bundle versions are made from fixed words with it.
 std::string hash128(const std::string& word);
 
+// SHA-256 (OpenSSL's libcrypto) as 64 lower-case hex digits, of bytes or of a file's content.
+std::string sha256Hex(const std::uint8_t* data, size_t size);
+bool sha256OfFile(const std::string& path, std::string& hex, std::string& error);
+bool isSha256Hex(const std::string& text);
+
 // Which cached bundle a request means: the name the game caches under and a version.
 struct CacheIdentity {
     std::string name;
-    std::string version;  // a hash128 text
+    std::string version;  // a hash128 text, or for a bundle named by its content "WORD-SHA256"
+    // Set when the content server's manifest names the bundle: the download must have exactly
+    // this SHA-256 and size before it enters the cache.
+    std::string sha256;
+    std::uint64_t size = 0;
+
+    // A bundle known by its content: the same bytes always have the same identity.
+    static CacheIdentity ofContent(std::string name, const std::string& word, std::string sha256,
+                                   std::uint64_t size);
+};
+
+// What the content server publishes beside the bundles ("manifest.json", written by the content
+// builder): each bundle's file name, size and SHA-256.
+//   {"bundles": {"spritebundle.bundle": {"size": 4718592, "sha256": "9f86d0..."}, ...}}
+struct BundleManifest {
+    struct Entry {
+        std::uint64_t size = 0;
+        std::string sha256;
+    };
+    std::map<std::string, Entry> bundles;
+    static constexpr std::uint64_t kMaxBytes = 64 * 1024;
+
+    // False, with the reason, for anything but the form above (an entry without a positive
+    // size or a 64-digit lower-case hex hash, a file name with a slash).
+    static bool parse(const std::string& text, BundleManifest& out, std::string& why);
+    const Entry* find(const std::string& file) const;
 };
 
 // The versioned bundle cache on the device: one file per (name, version) under
@@ -28,9 +60,13 @@ public:
     std::string root() const { return folder_ + "/bundles"; }
     std::string pathOf(const CacheIdentity& id) const;
     bool contains(const CacheIdentity& id) const;
-    // Removes every cached bundle (and nothing else in the cache folder). False, with the
-    // reason logged, when something could not be removed.
+    // Removes every cached bundle whose version says nothing of its content (and nothing else
+    // in the cache folder). Bundles known by their content hash stay: what they hold is exactly
+    // what the server's manifest names, so they can never be stale. False, with the reason
+    // logged, when something could not be removed.
     bool ClearCache() const;
+    // Where the last manifest the server gave for a name is kept (for starts without network).
+    std::string manifestPathOf(const std::string& name) const;
 
 private:
     std::string folder_;
@@ -66,6 +102,8 @@ public:
 private:
     BundleRequest(std::string url, BundleCache cache, CacheIdentity id, bool cached, Bundle::Limits limits);
     void finishDownload();
+    bool matchesManifest(std::string& why) const;
+    void dropOtherVersions() const;
     void fail(TransferResult r, std::string error);
 
     std::string url_;

@@ -33,7 +33,7 @@ Engine* Engine::current() { return engines().empty() ? nullptr : engines().back(
 Engine::Engine(Settings settings, Backend& backend, Store& store, OperatingSystem& os)
     : settings_(std::move(settings)), backend_(backend), store_(store), os_(os), routines_(*this) {
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
-    os_.collectMemory = [this] { UnloadUnusedAssets(); };
+    os_.collectMemory = [this] { ReleaseCachedAssets(); };
     engines().push_back(this);
 }
 
@@ -379,6 +379,8 @@ std::shared_ptr<const Sprite> Engine::loadResourceSprite(const std::string& path
 
 void Engine::UnloadUnusedAssets() { backend_.releaseUnused(drawList()); }
 
+void Engine::ReleaseCachedAssets() { backend_.releaseCache(drawList()); }
+
 // ---- the frame ----
 
 void Engine::runStarts() {
@@ -419,7 +421,10 @@ void Engine::runInput() {
             case InputEvent::Kind::Pause: setPaused(true); break;
             case InputEvent::Kind::Resume: setPaused(false); break;
             case InputEvent::Kind::Redraw: presentedOnce_ = false; break;
-            case InputEvent::Kind::LowMemory: os_.raiseLowMemory(); break;
+            case InputEvent::Kind::LowMemory:
+                os_.raiseLowMemory();
+                ReleaseCachedAssets();  // also when no scene listens for the warning
+                break;
         }
     }
 }

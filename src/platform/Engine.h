@@ -113,8 +113,12 @@ public:
     AudioBackend& audio() { return backend_.audio(); }
     // A packaged picture by path without extension ("Common/Button_Common00"); null if missing.
     std::shared_ptr<const Sprite> loadResourceSprite(const std::string& path);
-    // Drops decoded pictures that nothing shows.
+    // Drops decoded pictures that nothing shows, but for the recently drawn ones that fit the
+    // texture cache (a view the player goes back to is not decoded again).
     void UnloadUnusedAssets();
+    // Drops every decoded picture nothing shows, the cache included: the runtime's memory
+    // collection and the low-memory warning.
+    void ReleaseCachedAssets();
 
     // ---- notices ----
     // A line for the player over whatever is shown, for a few seconds; it is logged too.

@@ -216,8 +216,11 @@ TEST(HeadlessBackend, DecodesPicturesOnlyForScreenshotsAndReleasesThem) {
     EXPECT_EQ(backend.decodedTextures(), 1u) << "a sheet and its slice share one texture";
     backend.releaseUnused(shown);
     EXPECT_EQ(backend.decodedTextures(), 1u);
-    backend.releaseUnused({rect({0, 0, 10, 10}, Color::white())});
-    EXPECT_EQ(backend.decodedTextures(), 0u);
+    DrawList none = {rect({0, 0, 10, 10}, Color::white())};
+    backend.releaseUnused(none);
+    EXPECT_EQ(backend.decodedTextures(), 1u) << "a picture no longer shown stays in the cache";
+    backend.releaseCache(none);
+    EXPECT_EQ(backend.decodedTextures(), 0u) << "an explicit release empties the cache";
 
     // Bytes that are no picture: logged once, nothing drawn, the rest of the frame intact.
     auto broken = std::make_shared<Sprite>(*sheet);
@@ -232,6 +235,41 @@ TEST(HeadlessBackend, DecodesPicturesOnlyForScreenshotsAndReleasesThem) {
     EXPECT_EQ(log.count("picture 'broken' cannot be decoded"), 1u);
     EXPECT_EQ(backend.decodedTextures(), 0u);
     expectNear(shot.at(250, 50), kRed, "the rest of the frame");
+}
+
+// Pictures nothing shows stay decoded while they fit the budget, the least recently drawn going
+// first; a picture taken from the cache is not decoded again.
+TEST(HeadlessBackend, TheTextureCacheKeepsTheMostRecentlyDrawnWithinItsBudget) {
+    auto copyOf = [](const std::shared_ptr<Sprite>& s, const char* name) {
+        auto c = std::make_shared<Sprite>(*s);
+        c->name = name;
+        c->png = std::make_shared<Bytes>(*s->png);  // its own bytes: its own texture
+        return c;
+    };
+    auto sheet = checker();
+    std::vector<std::shared_ptr<Sprite>> pics = {copyOf(sheet, "a"), copyOf(sheet, "b"), copyOf(sheet, "c"),
+                                                 copyOf(sheet, "d")};
+    const size_t one = size_t(sheet->width) * size_t(sheet->height) * 4;
+    HeadlessBackend backend;
+    backend.setTextureCacheBudget(2 * one);
+    auto show = [&](size_t i) {
+        DrawList list = {picture(pics[i], {0, 0, 100, 100})};
+        take(backend, list, "cache.png");
+        backend.releaseUnused(list);
+    };
+    show(0), show(1), show(2);
+    EXPECT_EQ(backend.pictureDecodes(), 3);
+    EXPECT_EQ(backend.decodedTextures(), 3u) << "the shown one and two within the budget";
+    show(3);  // a, b, c unshown: c and b stay, a goes
+    EXPECT_EQ(backend.decodedTextures(), 3u);
+    show(1), show(2);
+    EXPECT_EQ(backend.pictureDecodes(), 4) << "b and c came from the cache";
+    show(0);
+    EXPECT_EQ(backend.pictureDecodes(), 5) << "a had left the cache";
+
+    backend.setTextureCacheBudget(0);
+    show(1);
+    EXPECT_EQ(backend.decodedTextures(), 1u) << "a budget of 0 keeps only what is shown";
 }
 
 TEST(HeadlessBackend, ScreenshotToAnUnwritablePlaceSaysWhere) {

@@ -1,9 +1,12 @@
 #include "Pack.h"
 
+#include <openssl/evp.h>
 #include <zip.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace pelora::content {
 namespace {
@@ -67,6 +70,54 @@ bool writeBundle(const std::string& file, const std::vector<PackEntry>& entries,
     }
     fs::rename(temp, file, ec);
     if (ec) return error = "cannot move " + temp + " to " + file + ": " + ec.message(), false;
+    return true;
+}
+
+namespace {
+
+// SHA-256 (OpenSSL's libcrypto) of a file, as 64 lower-case hex digits; empty when unreadable.
+std::string sha256OfFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool ok = in && ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1;
+    std::vector<char> buffer(1 << 16);
+    while (ok && in) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        if (in.gcount() > 0) ok = EVP_DigestUpdate(ctx, buffer.data(), size_t(in.gcount())) == 1;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    ok = ok && !in.bad() && EVP_DigestFinal_ex(ctx, digest, &size) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < size; ++i) out += {hex[digest[i] >> 4], hex[digest[i] & 15]};
+    return out;
+}
+
+}  // namespace
+
+bool writeManifest(const std::string& folder, const std::vector<std::string>& files, std::string& error) {
+    namespace fs = std::filesystem;
+    nlohmann::json bundles = nlohmann::json::object();
+    for (const std::string& name : files) {
+        const std::string file = folder + "/" + name;
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        const std::string hash = ec ? std::string() : sha256OfFile(file);
+        if (hash.empty()) return error = "cannot read " + file + " for the manifest", false;
+        bundles[name] = {{"size", size}, {"sha256", hash}};
+    }
+    const std::string path = folder + "/manifest.json", temp = path + ".partial";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << nlohmann::json{{"bundles", bundles}}.dump(2) << "\n";
+        if (!out.flush()) return error = "cannot write " + temp, false;
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) return error = "cannot move " + temp + " to " + path + ": " + ec.message(), false;
     return true;
 }
 

@@ -17,6 +17,11 @@ struct PackEntry {
 
 bool writeBundle(const std::string& file, const std::vector<PackEntry>& entries, std::string& error);
 
+// Writes FOLDER/manifest.json: for each bundle file of the folder named, its size and SHA-256,
+//   {"bundles": {"spritebundle.bundle": {"size": N, "sha256": "..."}, ...}}
+// The game caches a bundle by that hash, so an unchanged bundle is never downloaded twice.
+bool writeManifest(const std::string& folder, const std::vector<std::string>& files, std::string& error);
+
 // A small but well-formed MP4 file (an ISO base media file with its file type box and an empty
 // movie of the given length): no video encoder is part of the build.
 Bytes tinyMp4(double seconds);

@@ -4,14 +4,14 @@
 //   pelora_content [--design DIR] [--out DIR] [--resources DIR] [--jobs N]
 //   pelora_content --icons DIR
 //
-// Writes OUT/pelora/Android/{sprite,sound,csv,movie}bundle.bundle, OUT/drawn.json (where each
-// hotspot's object is drawn, for the layout check) and the packaged glyph sheet
-// RESOURCES/Common/Button_Common00.png. Every name the game looks up gets an entry; the design
-// says what each picture shows and how each sound is made. A name the design says nothing of is
-// still drawn (from its name) with a warning, so that a name added to a table never breaks the
-// build; a design that cannot be drawn, or a hint table naming a picture the pack will not have,
-// stops the build with the reason. With --icons it draws only the game's desktop icon, at the
-// usual sizes, into DIR/hicolor/NxN/apps/pelora.png.
+// Writes OUT/pelora/Android/{sprite,sound,csv,movie}bundle.bundle with their manifest.json,
+// OUT/drawn.json (where each hotspot's object is drawn, for the layout check) and the packaged
+// glyph sheet RESOURCES/Common/Button_Common00.png. Every name the game looks up gets an entry;
+// the design says what each picture shows and how each sound is made. A name the design says
+// nothing of is still drawn (from its name) with a warning, so that a name added to a table
+// never breaks the build; a design that cannot be drawn, or a hint table naming a picture the
+// pack will not have, stops the build with the reason. With --icons it draws only the game's
+// desktop icon, at the usual sizes, into DIR/hicolor/NxN/apps/pelora.png.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -281,12 +281,16 @@ int main(int argc, char** argv) {
                               {ContentKind::Clip, &clipEntries},
                               {ContentKind::Table, &tableEntries},
                               {ContentKind::Video, &videoEntries}};
+    std::vector<std::string> bundleFiles;
     for (auto& o : outputs) {
-        std::string file = (android / std::string(contentBundle(o.kind).file)).string();
+        bundleFiles.emplace_back(contentBundle(o.kind).file);
+        std::string file = (android / bundleFiles.back()).string();
         if (!writeBundle(file, *o.entries, error)) return fail(error);
-        std::printf("%-22s %4zu entries %9.1f KiB\n", std::string(contentBundle(o.kind).file).c_str(), o.entries->size(),
+        std::printf("%-22s %4zu entries %9.1f KiB\n", bundleFiles.back().c_str(), o.entries->size(),
                     fs::file_size(file, ec) / 1024.0);
     }
+    // Written last: a manifest never names a bundle that is not there yet.
+    if (!writeManifest(android.string(), bundleFiles, error)) return fail(error);
 
     std::string drawnFile = (fs::path(opt.out) / "drawn.json").string();
     if (!writeDrawnRects(opt.design + "/layout.json", drawn, drawnFile, error)) return fail(error);

@@ -30,6 +30,7 @@ bool HeadlessBackend::ensureCanvas(std::string& error) {
         return false;
     }
     canvas_ = std::make_unique<CanvasRenderer>(renderer_);
+    if (budget_ >= 0) canvas_->setCacheBudget(size_t(budget_));
     return true;
 }
 
@@ -42,6 +43,17 @@ bool HeadlessBackend::screenshot(const DrawList& list, const std::string& path, 
 void HeadlessBackend::releaseUnused(const DrawList& inUse) {
     if (canvas_) canvas_->releaseUnused(inUse);
 }
+
+void HeadlessBackend::setTextureCacheBudget(size_t bytes) {
+    budget_ = (long long)bytes;
+    if (canvas_) canvas_->setCacheBudget(bytes);
+}
+
+void HeadlessBackend::releaseCache(const DrawList& inUse) {
+    if (canvas_) canvas_->releaseCache(inUse);
+}
+
+long long HeadlessBackend::pictureDecodes() const { return canvas_ ? canvas_->pictureDecodes() : 0; }
 
 size_t HeadlessBackend::decodedTextures() const { return canvas_ ? canvas_->decodedTextures() : 0; }
 

@@ -27,7 +27,9 @@ public:
     void present(const DrawList&) override {}
     bool screenshot(const DrawList& list, const std::string& path, std::string& error) override;
     void releaseUnused(const DrawList& inUse) override;
+    void releaseCache(const DrawList& inUse) override;
     size_t decodedTextures() const override;
+    long long pictureDecodes() const override;
     AudioBackend& audio() override { return audio_; }
     Vec2 screenSize() const override { return {kCanvasWidth, kCanvasHeight}; }
     void setClipboard(const std::string& text) override { clipboard_ = text; }
@@ -39,6 +41,8 @@ public:
     bool realTime() const override { return false; }
 
     const std::string& clipboard() const { return clipboard_; }
+    // The texture cache's budget in bytes (the renderer's default until set).
+    void setTextureCacheBudget(size_t bytes);
     RecordingAudio& recorder() { return audio_; }
     void setAudioClock(std::function<double()> clock) { audio_.setClock(std::move(clock)); }
 
@@ -51,6 +55,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<CanvasRenderer> canvas_;
+    long long budget_ = -1;  // -1: the renderer's default
 };
 
 }  // namespace pelora

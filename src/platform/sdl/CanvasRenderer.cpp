@@ -105,6 +105,7 @@ void CanvasRenderer::forgetTextures() {
     pictures_.clear();
     blurred_.clear();
     texts_.clear();
+    dropBlurSource();
 }
 
 void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH) {
@@ -177,8 +178,10 @@ void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH);
-    // Texts not shown for a couple of seconds go (those inside the layer are kept by it).
+    // Texts not shown for a couple of seconds go (those inside the layer are kept by it), and
+    // so do the pixels of a blur that stopped stepping.
     constexpr long long kKeepDraws = 48;
+    if (blurSource_.key && draws_ - blurSource_.lastUsed > kKeepDraws) dropBlurSource();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (draws_ - it->second.lastUsed <= kKeepDraws) {
             ++it;
@@ -223,13 +226,16 @@ void CanvasRenderer::drawCover(const DrawCmd& cmd, int outputW, int outputH) {
     SDL_RenderFillRect(renderer_, &all);
 }
 
-SDL_Surface* CanvasRenderer::decodeForOutput(const Sprite& sprite, Picture& p, const char* what) const {
+SDL_Surface* CanvasRenderer::decodeForOutput(const Sprite& sprite, Picture& p, const char* what) {
+    ++decodes_;  // failed ones too: they are decoded again each time they leave the cache
     SDL_RWops* rw = sprite.png->empty() ? nullptr : SDL_RWFromConstMem(sprite.png->data(), int(sprite.png->size()));
     SDL_Surface* pixels = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!pixels) {
         LogError("picture '" + sprite.name + "' cannot be " + what + ": " + (rw ? IMG_GetError() : "no bytes"));
         return nullptr;
     }
+    // Counted and logged, so that a run can show which pictures were decoded more than once.
+    Log("picture '" + sprite.name + "' " + what);
     // Sizes stay the picture's own: slices and aspect are worked out in its pixels.
     p.width = pixels->w;
     p.height = pixels->h;
@@ -252,12 +258,17 @@ SDL_Texture* CanvasRenderer::upload(SDL_Surface* pixels, const Sprite& sprite, c
 
 CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
     const Bytes* key = sprite.png.get();
-    if (auto it = pictures_.find(key); it != pictures_.end()) return &it->second;
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUsed = draws_;
+        return &it->second;
+    }
     Picture p;
     p.png = sprite.png;
+    p.lastUsed = draws_;
     if (SDL_Surface* pixels = decodeForOutput(sprite, p, "decoded")) {
         p.opaque = opaque(pixels);
         p.texture = upload(pixels, sprite, "decoded");
+        if (p.texture) p.bytes = size_t(pixels->w) * size_t(pixels->h) * 4;
         SDL_FreeSurface(pixels);
     }
     return &pictures_.emplace(key, std::move(p)).first->second;
@@ -286,10 +297,22 @@ CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, in
     Picture& p = b.picture;
     p.png = sprite.png;
     // Blurred on the CPU once per strength, after the fitting to the output: fewer pixels, the
-    // radius shrunk with them.
-    SDL_Surface* fitted = decodeForOutput(sprite, p, "blurred");
-    SDL_Surface* pixels = fitted ? SDL_ConvertSurfaceFormat(fitted, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (fitted) SDL_FreeSurface(fitted);
+    // radius shrunk with them. The fitted pixels are decoded once for all the strengths.
+    if (blurSource_.key != key) {
+        dropBlurSource();
+        Picture own;
+        SDL_Surface* fitted = decodeForOutput(sprite, own, "blurred");
+        blurSource_.pixels = fitted ? SDL_ConvertSurfaceFormat(fitted, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (fitted) SDL_FreeSurface(fitted);
+        blurSource_.key = key;
+        blurSource_.png = sprite.png;
+        blurSource_.width = own.width;
+        blurSource_.height = own.height;
+    }
+    blurSource_.lastUsed = draws_;
+    p.width = blurSource_.width;
+    p.height = blurSource_.height;
+    SDL_Surface* pixels = blurSource_.pixels ? SDL_DuplicateSurface(blurSource_.pixels) : nullptr;
     if (pixels && SDL_LockSurface(pixels) == 0) {
         int shrunk = std::max(1, int(std::lround(float(radius) * float(pixels->w) / float(std::max(1, p.width)))));
         blurRgba(static_cast<std::uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch, shrunk);
@@ -385,7 +408,11 @@ void CanvasRenderer::drawText(const DrawCmd& cmd) {
     quad(t.texture, xf, {x, y, w, h}, cmd.color, 0, 0, 1, 1, axisAligned(xf));
 }
 
-void CanvasRenderer::releaseUnused(const DrawList& inUse) {
+void CanvasRenderer::releaseUnused(const DrawList& inUse) { release(inUse, budget_); }
+
+void CanvasRenderer::releaseCache(const DrawList& inUse) { release(inUse, 0); }
+
+void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
     std::unordered_set<const Bytes*> shown;
     std::set<std::pair<const Bytes*, int>> shownBlurred;
     for (const DrawCmd& cmd : inUse)
@@ -394,22 +421,45 @@ void CanvasRenderer::releaseUnused(const DrawList& inUse) {
             if (radius > 0) shownBlurred.insert({cmd.sprite->png.get(), radius});
             else shown.insert(cmd.sprite->png.get());
         }
+    bool blurShown = false;
     for (auto it = blurred_.begin(); it != blurred_.end();) {
         if (shownBlurred.count({it->first, it->second.radius})) {
+            blurShown = blurShown || it->first == blurSource_.key;
             ++it;
             continue;
         }
         if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
         it = blurred_.erase(it);
     }
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (shown.count(it->first)) {
-            ++it;
+    if (!blurShown) dropBlurSource();
+    // Of the pictures nothing shows, the most recently drawn stay while they fit the budget.
+    std::vector<std::pair<long long, const Bytes*>> unshown;
+    for (auto& [key, p] : pictures_)
+        if (!shown.count(key)) unshown.push_back({p.lastUsed, key});
+    std::sort(unshown.begin(), unshown.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    size_t kept = 0;
+    bool full = budget == 0;
+    for (auto& [lastUsed, key] : unshown) {
+        auto it = pictures_.find(key);
+        full = full || kept + it->second.bytes > budget;
+        if (!full) {
+            kept += it->second.bytes;
             continue;
         }
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = pictures_.erase(it);
+        pictures_.erase(it);
     }
+}
+
+size_t CanvasRenderer::textureBytes() const {
+    size_t total = 0;
+    for (auto& [key, p] : pictures_) total += p.bytes;
+    return total;
+}
+
+void CanvasRenderer::dropBlurSource() {
+    if (blurSource_.pixels) SDL_FreeSurface(blurSource_.pixels);
+    blurSource_ = {};
 }
 
 size_t CanvasRenderer::decodedTextures() const {

@@ -26,8 +26,10 @@ struct Letterbox {
     bool inside(Vec2 output) const;
 };
 
-// Draws a DrawList into an SDL renderer. Pictures are decoded the first time they are drawn
-// and kept until releaseUnused; rendered texts are kept while the drawn lists still show them.
+// Draws a DrawList into an SDL renderer. Pictures are decoded the first time they are drawn.
+// Those the list no longer shows stay decoded while they fit a byte budget, the least recently
+// drawn going first, so that a view the player comes back to is not decoded again; releasing
+// the cache drops all of them. Rendered texts are kept while the drawn lists still show them.
 class CanvasRenderer {
 public:
     explicit CanvasRenderer(SDL_Renderer* renderer);
@@ -40,8 +42,18 @@ public:
     // Reads back what draw() left in the output and writes it as PNG.
     bool savePng(int outputW, int outputH, const std::string& path, std::string& error);
 
+    // Keeps what the list shows and, of the rest, the most recently drawn within the budget.
     void releaseUnused(const DrawList& inUse);
+    // Drops every picture the list does not show (low memory, an explicit release).
+    void releaseCache(const DrawList& inUse);
     size_t decodedTextures() const;
+    // How many times picture bytes were decoded so far (sharp and blurred), and the texture
+    // bytes the sharp pictures hold now.
+    long long pictureDecodes() const { return decodes_; }
+    size_t textureBytes() const;
+    // The bytes of texture that pictures no list shows may keep; 0 keeps none.
+    void setCacheBudget(size_t bytes) { budget_ = bytes; }
+    static constexpr size_t kDefaultCacheBudget = size_t(24) << 20;
     // After the renderer lost its textures (device reset): everything is made anew when drawn.
     void forgetTextures();
 
@@ -51,6 +63,8 @@ private:
         SDL_Texture* texture = nullptr;    // null: the bytes did not decode (logged once)
         int width = 0, height = 0;
         bool opaque = false;  // no pixel lets the background through: drawn without blending
+        size_t bytes = 0;     // texture memory, as uploaded
+        long long lastUsed = 0;
     };
     struct TextPicture {
         SDL_Texture* texture = nullptr;
@@ -64,7 +78,7 @@ private:
     Picture* picture(const Sprite& sprite);
     // The picture's pixels as the output needs them (large ones fitted to its scale), with the
     // picture's own size in p; null, logged with `what`, when the bytes do not decode.
-    SDL_Surface* decodeForOutput(const Sprite& sprite, Picture& p, const char* what) const;
+    SDL_Surface* decodeForOutput(const Sprite& sprite, Picture& p, const char* what);
     // The texture every picture gets: blended, linear scaling; logged with `what` when it fails.
     SDL_Texture* upload(SDL_Surface* pixels, const Sprite& sprite, const char* what);
     // The picture blurred at a radius (>0): made from the bytes once per radius; a new radius
@@ -80,6 +94,19 @@ private:
     Letterbox box_;
     float decodeScale_ = 0;  // the output scale large pictures were decoded for
     std::unordered_map<const Bytes*, Picture> pictures_;
+    size_t budget_ = kDefaultCacheBudget;
+    long long decodes_ = 0;
+    // The picture a blur steps down on, decoded and fitted once for all its strengths.
+    struct BlurSource {
+        const Bytes* key = nullptr;
+        std::shared_ptr<const Bytes> png;
+        SDL_Surface* pixels = nullptr;  // RGBA32, fitted to the output
+        int width = 0, height = 0;      // the picture's own size
+        long long lastUsed = 0;
+    };
+    BlurSource blurSource_;
+    void dropBlurSource();
+    void release(const DrawList& inUse, size_t budget);
     struct Blurred {
         Picture picture;
         int radius = 0;

@@ -184,7 +184,11 @@ bool SdlBackend::screenshot(const DrawList& list, const std::string& path, std::
 
 void SdlBackend::releaseUnused(const DrawList& inUse) { canvas_->releaseUnused(inUse); }
 
+void SdlBackend::releaseCache(const DrawList& inUse) { canvas_->releaseCache(inUse); }
+
 size_t SdlBackend::decodedTextures() const { return canvas_->decodedTextures(); }
+
+long long SdlBackend::pictureDecodes() const { return canvas_->pictureDecodes(); }
 
 Vec2 SdlBackend::screenSize() const {
     int w = 0, h = 0;

@@ -29,7 +29,9 @@ public:
     void present(const DrawList& list) override;
     bool screenshot(const DrawList& list, const std::string& path, std::string& error) override;
     void releaseUnused(const DrawList& inUse) override;
+    void releaseCache(const DrawList& inUse) override;
     size_t decodedTextures() const override;
+    long long pictureDecodes() const override;
     AudioBackend& audio() override { return *audio_; }
     Vec2 screenSize() const override;
     void setClipboard(const std::string& text) override;
