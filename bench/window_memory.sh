@@ -24,7 +24,14 @@ for k in ("PL00_Set_Item_Handle00_00", "PL00_CheckRoom04Door00Button", "PL00_Che
     db.execute("INSERT INTO store VALUES (?, 'int', 1)", (k,))
 db.commit()
 PY
-{ echo "wait 5.5"; sed -n '/^# room 0/,$p' "$root/tests/e2e/scripts/walk_all_rooms.txt"; } > "$work/walk.txt"
+# The walk twice: the second loop shows only pictures the first one showed, so what it decodes
+# is what the texture cache did not keep. The screenshot line in the log marks the turn.
+{
+    echo "wait 5.5"
+    sed -n '/^# room 0/,$p' "$root/tests/e2e/scripts/walk_all_rooms.txt"
+    echo "screenshot $work/turn.png"
+    sed -n '/^# room 0/,$p' "$root/tests/e2e/scripts/walk_all_rooms.txt"
+} > "$work/walk.txt"
 
 # Peak resident size in kB of one command; a failing command stops the measurement.
 peak() {
@@ -39,7 +46,12 @@ peak() {
 minimal=$(peak "${MINIMAL_SDL:-$build/minimal_sdl}" --seconds 5 --window 450x800)
 game=$(peak "$build/pelora" --window 450x800 --platform editor --data-dir "$work/data" --cache-dir "$work/cache" \
     --content-url "file://$build/content/" --scene "$root/data/scenes/LoadPeloraScene.json" --script "$work/walk.txt")
-awk -v m="$minimal" -v g="$game" 'BEGIN {
-    printf "minimal SDL2 program:           %6.1f MB peak resident\n", m/1024
-    printf "pelora, every view without items: %4.1f MB peak resident, %.2f x the minimal program (goal <= 1.5)\n", g/1024, g/m
+[ -n "${WINDOW_MEMORY_LOG:-}" ] && cp "$work/out" "$WINDOW_MEMORY_LOG"
+# Pictures decoded in each loop (the renderer logs every decode).
+first=$(sed -n "1,/screenshot .*turn.png/p" "$work/out" | grep -c "' decoded (" || true)
+second=$(sed -n "/screenshot .*turn.png/,\$p" "$work/out" | grep -c "' decoded (" || true)
+awk -v m="$minimal" -v g="$game" -v a="$first" -v b="$second" 'BEGIN {
+    printf "minimal SDL2 program:             %6.1f MB peak resident\n", m/1024
+    printf "pelora, every view twice:         %6.1f MB peak resident, %.2f x the minimal program (goal <= 1.3)\n", g/1024, g/m
+    printf "pictures decoded: first loop %d, second loop %d (goal: 0)\n", a, b
 }'

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "content/StartAssetBundleManager.h"
@@ -530,6 +531,138 @@ TEST_F(AssetBundleManagerTest, ASecondVisitKeepsTheContentAndShowsOnTheNewScene)
     EXPECT_EQ(first.csvFileList.size(), 1u);
     EXPECT_EQ(w.get("LoadingBar").slider()->value(), 1.0f);
     EXPECT_EQ(w.engine.activeScene()->find("AssetBundleManager"), nullptr) << "the newcomer went";
+}
+
+// ---- the manifest: bundles known by their content ----
+
+// The manifest of the pack as the content builder writes it: each bundle's size and SHA-256.
+void writeManifest(const std::string& root, const std::string& project, const std::string& extra = "") {
+    const std::string dir = androidDir(root, project);
+    std::string text = "{\"bundles\": {" + extra;
+    bool first = extra.empty();
+    for (const char* b : {"spritebundle.bundle", "soundbundle.bundle", "csvbundle.bundle", "moviebundle.bundle"}) {
+        std::string hex, why;
+        ASSERT_TRUE(sha256OfFile(dir + b, hex, why)) << why;
+        text += std::string(first ? "" : ", ") + "\"" + b + "\": {\"size\": " + std::to_string(fs::file_size(dir + b)) +
+                ", \"sha256\": \"" + hex + "\"}";
+        first = false;
+    }
+    writeFile(dir + "manifest.json", text + "}}");
+}
+
+// The bundle files nginx sent with their body (status 200), from its access log, which is
+// emptied after reading.
+std::vector<std::string> bundlesSent(const std::string& accessLog) {
+    std::ifstream in(accessLog);
+    std::vector<std::string> sent;
+    for (std::string line; std::getline(in, line);) {
+        auto get = line.find("\"GET /");
+        auto end = line.find(" HTTP/", get);
+        if (get == std::string::npos || end == std::string::npos) continue;
+        std::string path = line.substr(get + 5, end - get - 5);
+        if (line.find("\" 200 ", end) != std::string::npos && path.ends_with(".bundle"))
+            sent.push_back(path.substr(path.rfind('/') + 1));
+    }
+    std::ofstream(accessLog, std::ios::trunc);
+    std::sort(sent.begin(), sent.end());
+    return sent;
+}
+
+TEST(AssetBundleDownload, TheManifestNamesEachBundlesSizeAndHashOrIsRefused) {
+    EXPECT_EQ(sha256Hex(reinterpret_cast<const std::uint8_t*>("abc"), 3),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    const std::string hash(64, 'a');
+    BundleManifest m;
+    std::string why;
+    ASSERT_TRUE(BundleManifest::parse(R"({"bundles": {"spritebundle.bundle": {"size": 10, "sha256": ")" + hash + R"("}}})",
+                                      m, why)) << why;
+    ASSERT_TRUE(m.find("spritebundle.bundle"));
+    EXPECT_EQ(m.find("spritebundle.bundle")->size, 10u);
+    EXPECT_FALSE(m.find("soundbundle.bundle"));
+    const std::string bad[] = {
+        "not json", "[]", R"({"files": {}})",
+        R"({"bundles": {"a.bundle": {"size": 0, "sha256": ")" + hash + R"("}}})",
+        R"({"bundles": {"a.bundle": {"size": -4, "sha256": ")" + hash + R"("}}})",
+        R"({"bundles": {"a.bundle": {"size": 4, "sha256": "ABC"}}})",
+        R"({"bundles": {"../a.bundle": {"size": 4, "sha256": ")" + hash + R"("}}})",
+        "{\"bundles\": {}, \"pad\": \"" + std::string(BundleManifest::kMaxBytes, 'x') + "\"}",
+    };
+    for (const std::string& text : bad) EXPECT_FALSE(BundleManifest::parse(text, m, why)) << text.substr(0, 80);
+}
+
+// With a manifest on the server, a bundle is cached by its content hash: clearing the cache (as
+// the title does on a new game) keeps it, an unchanged bundle is not sent again, a changed one
+// is, one that does not match its manifest entry never enters the cache, and without network
+// the manifest of the last start still finds the cached bundles.
+TEST_F(AssetBundleManagerTest, WithAManifestOnlyWhatChangedIsFetched) {
+    writeManifest(content.path(), "pelora");
+    test::TempDir logs;
+    const std::string accessLog = logs.file("access.log");
+    test::NginxServer server(content.path(), {"access_log " + accessLog + ";"});
+    test::World w;
+    auto visit = [&](const std::string& url, bool clearFirst) -> StartAssetBundleManager& {
+        if (auto* m = StartAssetBundleManager::Instance()) m->UnloadAssetBundle();
+        w.step();
+        if (clearFirst) EXPECT_TRUE(BundleCache(w.os.cachePath()).ClearCache());
+        w.load(loadingScene(url, "pelora", true, true));
+        w.step();
+        return runDownload(w);
+    };
+    using Sent = std::vector<std::string>;
+
+    StartAssetBundleManager& first = visit(server.url(), false);
+    EXPECT_TRUE(first.isSpriteLoad && first.isSoundLoad && first.isMovieLoaded);
+    EXPECT_EQ(bundlesSent(accessLog), (Sent{"csvbundle.bundle", "moviebundle.bundle", "soundbundle.bundle",
+                                            "spritebundle.bundle"}));
+
+    StartAssetBundleManager& second = visit(server.url(), true);
+    EXPECT_TRUE(second.isSpriteLoad && second.isSoundLoad && second.isMovieLoaded);
+    EXPECT_EQ(second.csvFileList.size(), 1u);
+    EXPECT_EQ(bundlesSent(accessLog), Sent{}) << "a second new game downloads no bundle";
+
+    // A rebuilt pack with one picture changed: only the picture bundle comes again, and the
+    // earlier picture bundle leaves the cache.
+    Pack changed = gamePack();
+    changed.pictures.push_back({"assets/pictures/room00_01.png", png(30, 40)});
+    makeZip(androidDir(content.path(), "pelora") + "spritebundle.bundle", changed.pictures);
+    writeManifest(content.path(), "pelora");
+    StartAssetBundleManager& third = visit(server.url(), true);
+    EXPECT_TRUE(third.GetRoomSprite("room00_01"));
+    EXPECT_EQ(bundlesSent(accessLog), Sent{"spritebundle.bundle"});
+    auto files = cachedFiles(w);
+    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](auto& f) { return f.starts_with("sprite-"); }), 1);
+
+    // No network: the kept manifest names what is in the cache.
+    StartAssetBundleManager& offline = visit(deadUrl(), true);
+    EXPECT_TRUE(offline.isSpriteLoad && offline.isSoundLoad);
+    EXPECT_TRUE(offline.GetRoomSprite("room00_01"));
+
+    // A sound bundle that is not what its manifest entry says is refused and not kept.
+    Pack other = gamePack();
+    other.sounds.push_back({"assets/sounds/extra.mp3", "mp3 extra"});
+    makeZip(androidDir(content.path(), "pelora") + "soundbundle.bundle", other.sounds);
+    writeManifest(content.path(), "pelora");
+    other.sounds.back().second = "mp3 other";  // the server's file changes after the manifest
+    makeZip(androidDir(content.path(), "pelora") + "soundbundle.bundle", other.sounds);
+    log.clear();
+    StartAssetBundleManager& refused = visit(server.url(), true);
+    EXPECT_TRUE(refused.isSpriteLoad);
+    EXPECT_FALSE(refused.isSoundLoad);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "is not the bundle the manifest names"));
+    files = cachedFiles(w);
+    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](auto& f) { return f.find(".part") != std::string::npos; }), 0);
+}
+
+// A manifest that cannot be read leaves the bundles to their fixed versions, as without one.
+TEST_F(AssetBundleManagerTest, AnUnusableManifestFallsBackToTheFixedVersions) {
+    writeFile(androidDir(content.path(), "pelora") + "manifest.json", "{\"bundles\": 3}");
+    test::World w;
+    w.load(loadingScene(fileUrl(), "pelora", false, false));
+    w.step();
+    StartAssetBundleManager& m = runDownload(w);
+    EXPECT_TRUE(m.isSpriteLoad && m.isSoundLoad);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "is not a usable manifest"));
+    EXPECT_TRUE(BundleCache(w.os.cachePath()).contains(m.getCasheDate("sprite")));
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ SDL_Surface* CanvasRenderer::decodeForOutput(const Sprite& sprite, Picture& p, c
         return nullptr;
     }
     // Counted and logged, so that a run can show which pictures were decoded more than once.
-    Log("picture '" + sprite.name + "' " + what);
+    Log("picture '" + sprite.name + "' " + what + " (" + std::to_string(pixels->w) + "x" + std::to_string(pixels->h) + ")");
     // Sizes stay the picture's own: slices and aspect are worked out in its pixels.
     p.width = pixels->w;
     p.height = pixels->h;

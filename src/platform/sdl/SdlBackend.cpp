@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -33,6 +36,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fu
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
+    // Decoded pictures are large, short-lived buffers: kept out of the heap (mapped, and
+    // unmapped again when freed), they do not leave the process's memory fragmented and high.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Leaving a full-screen window to look at something else should not minimize the game.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -52,6 +58,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fu
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(b->renderer_, &info) == 0) Log(std::string("window: renderer ") + info.name);
     b->canvas_ = std::make_unique<CanvasRenderer>(b->renderer_);
+    // The texture cache's budget in MiB, for measuring (bench/): PELORA_TEXTURE_CACHE_MB.
+    if (const char* mb = SDL_getenv("PELORA_TEXTURE_CACHE_MB"); mb && *mb)
+        b->canvas_->setCacheBudget(size_t(std::max(0, std::atoi(mb))) << 20);
     b->audio_ = std::make_unique<MixerAudio>();
     b->fullscreen_ = fullscreen;
     b->windowedW_ = std::max(1, windowW);
