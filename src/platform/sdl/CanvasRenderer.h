@@ -53,7 +53,7 @@ public:
     size_t textureBytes() const;
     // The bytes of texture that pictures no list shows may keep; 0 keeps none.
     void setCacheBudget(size_t bytes) { budget_ = bytes; }
-    static constexpr size_t kDefaultCacheBudget = size_t(24) << 20;
+    static constexpr size_t kDefaultCacheBudget = size_t(32) << 20;
     // After the renderer lost its textures (device reset): everything is made anew when drawn.
     void forgetTextures();
 
