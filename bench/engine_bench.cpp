@@ -21,8 +21,9 @@ void BenchTicker::describe(ClassBuilder<BenchTicker>& c) { c.op("tick", &BenchTi
 PELORA_REGISTER(BenchTicker);
 
 // A scene of `count` objects: groups of views, each with pictures, labels and buttons, as the
-// game scene has them.
-std::string bigDesign(int count) {
+// game scene has them. Only the first group shows, as one view of the game does, unless
+// allShown.
+std::string bigDesign(int count, bool allShown = false) {
     Json objects = Json::array();
     Json ctl = {{"name", "Ctl"}, {"behaviours", Json::array({{{"type", "BenchTicker"}}})}};
     objects.push_back(ctl);
@@ -30,7 +31,8 @@ std::string bigDesign(int count) {
     for (int g = 0; made < count; ++g) {
         Json group = {{"name", "Group" + std::to_string(g)},
                       {"rect", {{"anchor", "stretch"}}},
-                      {"group", {{"alpha", g == 0 ? 1 : 0}, {"interactable", g == 0}, {"blocksRaycasts", g == 0}}}};
+                      {"group", {{"alpha", g == 0 || allShown ? 1 : 0}, {"interactable", g == 0},
+                                 {"blocksRaycasts", g == 0}}}};
         ++made;
         Json children = Json::array();
         for (int i = 0; i < 99 && made < count; ++i, ++made) {
@@ -94,27 +96,41 @@ void BM_Find400Names(benchmark::State& state) {
 }
 BENCHMARK(BM_Find400Names)->Unit(benchmark::kMicrosecond);
 
+// One frame of the game's clock (1/24 s) with 200 tweens moving and 100 delayed calls waiting.
+// The tweens loop back and forth over 2 s, so every frame moves every one of them.
 void BM_FrameWith200TweensAnd100DelayedCalls(benchmark::State& state) {
     Rig rig;
     rig.engine.loadSceneFile(rig.write(bigDesign(1000)));
-    rig.engine.step(0);
+    rig.engine.step(1.0 / 24);
     auto& ctl = *rig.engine.Find("Ctl")->GetComponent<BenchTicker>();
     std::vector<TweenPtr> tweens;
     for (int i = 0; i < 200; ++i) {
         GameObject* o = rig.engine.Find("Obj_0_" + std::to_string(i % 99));
-        auto t = i % 2 ? tween::LocalMoveX(*o, 300, 1e6) : tween::RotateZ(*o, -1080, 1e6, RotateMode::FastBeyond360);
+        auto t = i % 2 ? tween::LocalMoveX(*o, 300, 2) : tween::RotateZ(*o, -1080, 2, RotateMode::FastBeyond360);
+        t->SetLoops(-1, LoopType::Yoyo);
         tweens.push_back(t);
     }
     for (int i = 0; i < 100; ++i) ctl.Invoke("tick", 1e6 + i);
-    for (auto _ : state) rig.engine.step(0);
+    GameObject* moved = rig.engine.Find("Obj_0_1");
+    const float before = moved->rect().localPosition().x;
+    for (auto _ : state) rig.engine.step(1.0 / 24);
     if (rig.engine.tweens().active() != 200 || rig.engine.pendingInvokes() != 100) state.SkipWithError("the load changed");
+    if (moved->rect().localPosition().x == before) state.SkipWithError("nothing moved");
 }
 BENCHMARK(BM_FrameWith200TweensAnd100DelayedCalls)->Unit(benchmark::kMicrosecond);
 
+// The draw list of a scene whose 1,000 objects all show.
 void BM_DrawListOf1000Objects(benchmark::State& state) {
     Rig rig;
-    rig.engine.loadSceneFile(rig.write(bigDesign(1000)));
-    for (auto _ : state) benchmark::DoNotOptimize(rig.engine.drawList());
+    rig.engine.loadSceneFile(rig.write(bigDesign(1000, true)));
+    size_t commands = 0;
+    for (auto _ : state) {
+        DrawList list = rig.engine.drawList();
+        commands = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    if (commands < 1000) state.SkipWithError("fewer than 1000 objects drawn");
+    state.counters["commands"] = double(commands);
 }
 BENCHMARK(BM_DrawListOf1000Objects)->Unit(benchmark::kMicrosecond);
 

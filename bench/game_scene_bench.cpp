@@ -1,8 +1,9 @@
-// The game scene's start-up with the full content pack, headless: the frame in which the
-// controller runs its start-up (steps 1 to 15: the view lists, finding and binding every object,
-// the item bar, the sounds, every picture, the lock displays, saveLoad; step 16 only schedules
-// startConf), beside the inventory's and the sound manager's Start. The goal: under 50 ms, 2.5%
-// of the 2 s input lock. Building the scene from its design is measured apart (build_ms).
+// The game scene's start-up with the full content pack, headless: building the scene from its
+// design (most of the cost) and the frame in which the controller runs its start-up (steps 1 to
+// 15: the view lists, finding and binding every object, the item bar, the sounds, every picture,
+// the lock displays, saveLoad; step 16 only schedules startConf), beside the inventory's and the
+// sound manager's Start. The time reported is both together, what the player waits for; the
+// counters build_ms and start_ms split it. The goal: under 50 ms, 2.5% of the 2 s input lock.
 //
 // The pack comes from PELORA_PACK or <source>/build/content (scripts/content.sh builds it); the
 // benchmark says so and skips when there is none.
@@ -82,7 +83,7 @@ void BM_GameSceneStartUp(benchmark::State& state) {
         state.SkipWithError("the content pack did not load");
         return;
     }
-    double buildMs = 0;
+    double buildMs = 0, startMs = 0;
     for (auto _ : state) {
         auto b0 = std::chrono::steady_clock::now();
         rig.engine->startScene("PL00_GameScene");
@@ -90,7 +91,8 @@ void BM_GameSceneStartUp(benchmark::State& state) {
         rig.engine->step(1.0 / 24);  // Start: the start-up
         auto b2 = std::chrono::steady_clock::now();
         buildMs += std::chrono::duration<double, std::milli>(b1 - b0).count();
-        state.SetIterationTime(std::chrono::duration<double>(b2 - b1).count());
+        startMs += std::chrono::duration<double, std::milli>(b2 - b1).count();
+        state.SetIterationTime(std::chrono::duration<double>(b2 - b0).count());
         auto* game = rig.engine->FindObjectOfType<PL00_GameObject>();
         // The start-up ran in the measured frame: the rooms are set up and startConf is pending.
         if (!game || game->roomObjects.size() != 6 || !game->IsInvoking("startConf")) {
@@ -99,6 +101,7 @@ void BM_GameSceneStartUp(benchmark::State& state) {
         }
     }
     state.counters["build_ms"] = buildMs / double(state.iterations());
+    state.counters["start_ms"] = startMs / double(state.iterations());
     setLogToStderr(true);
 }
 BENCHMARK(BM_GameSceneStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -2,6 +2,8 @@
 // screenshot path that draws them, and the scene design's material key.
 #include <gtest/gtest.h>
 
+#include "platform/Log.h"
+
 #include <array>
 #include <cmath>
 
@@ -89,6 +91,7 @@ TEST(Blur, TheScreenshotShowsTheMaterialsBlurAndFollowsItsChanges) {
         std::string error;
         ASSERT_TRUE(w.engine.screenshot(w.dir.file("stripes.png"), error)) << error;
     }
+    LogCapture log;
     w.load(design(R"(, "material": {"_Blur": 200})"));
     w.step();
     auto shoot = [&](const std::string& name) {
@@ -102,6 +105,9 @@ TEST(Blur, TheScreenshotShowsTheMaterialsBlurAndFollowsItsChanges) {
     int blurred = shoot("blurred.png");
     Image* img = w.get("Back").image();
     EXPECT_TRUE(img->material.HasProperty("_Blur"));
+    img->material.setInt("_Blur", 185);  // the intro's next step
+    EXPECT_LT(shoot("blurred185.png"), 20);
+    EXPECT_EQ(log.count("picture 'stripes' blurred ("), 1u) << "the blur's steps decode the picture once";
     img->material.setInt("_Blur", 0);
     int sharp = shoot("sharp.png");
     img->material.setInt("_Blur", 5);

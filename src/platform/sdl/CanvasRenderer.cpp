@@ -79,6 +79,23 @@ SDL_Surface* fittedToOutput(SDL_Surface* s, float scale) {
     return dst;
 }
 
+// The pixels a blur of `radius` (in the picture's own pixels) is made on: a strong blur keeps
+// nothing finer than a few pixels of its radius, so it is made on a copy shrunk until its radius
+// is about three pixels, and the texture's linear scaling brings it back to size. A fraction of
+// the pixels to blur and to upload, and the same look.
+SDL_Surface* reducedForBlur(SDL_Surface* source, int radius, int ownWidth) {
+    const float radiusHere = float(radius) * float(source->w) / float(std::max(1, ownWidth));
+    const int factor = std::clamp(int(radiusHere / 3.0f), 1, 8);
+    if (factor == 1) return SDL_DuplicateSurface(source);
+    const int w = std::max(1, source->w / factor), h = std::max(1, source->h / factor);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source->format->format);
+    if (small && SDL_SoftStretchLinear(source, nullptr, small, nullptr) != 0) {
+        SDL_FreeSurface(small);
+        return SDL_DuplicateSurface(source);
+    }
+    return small;
+}
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer)
@@ -312,7 +329,7 @@ CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, in
     blurSource_.lastUsed = draws_;
     p.width = blurSource_.width;
     p.height = blurSource_.height;
-    SDL_Surface* pixels = blurSource_.pixels ? SDL_DuplicateSurface(blurSource_.pixels) : nullptr;
+    SDL_Surface* pixels = blurSource_.pixels ? reducedForBlur(blurSource_.pixels, radius, p.width) : nullptr;
     if (pixels && SDL_LockSurface(pixels) == 0) {
         int shrunk = std::max(1, int(std::lround(float(radius) * float(pixels->w) / float(std::max(1, p.width)))));
         blurRgba(static_cast<std::uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch, shrunk);
