@@ -10,30 +10,33 @@
 //   PL00_GameObject_Transitions.cpp  opening a view and the tags, backdrops, cut-in panel
 //   PL00_GameObject_NativePanels.cpp the five native ad panels as views open and close
 //   PL00_GameObject_Zoom.cpp         the hotspot handlers that only open a view, and the doors
-// and it derives from the parts that bring their own state: item uses, cut-ins and locks
-// (puzzles/), the endings and the in-game menus (game/PL00_GameObject_Endings, _Menus).
+// and it derives from the parts that bring their own state: item uses, cut-ins, locks, the
+// endings and the in-game menus (PL00_GameObject_ItemUses, _CutIns, _Locks, _Endings, _Menus),
+// which walk the tables of puzzles/. The camera album reaches it as a CameraTarget.
 //
 // The views, hotspots, overlays, lying items and cut-in frames are held as arrays indexed like
-// the name tables of game/ViewTable.h; each entry is still a field under its own name.
+// the name tables of names/ViewTable.h; each entry is still a field under its own name.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/PL00_GameObject_CutIns.h"
 #include "game/PL00_GameObject_Endings.h"
+#include "game/PL00_GameObject_ItemUses.h"
+#include "game/PL00_GameObject_Locks.h"
 #include "game/PL00_GameObject_Menus.h"
+#include "hints/CameraTarget.h"
 #include "platform/Behaviour.h"
 #include "platform/Media.h"
-#include "puzzles/CutIns.h"
-#include "puzzles/ItemUses.h"
-#include "puzzles/Locks.h"
 
 namespace pelora {
 
 class PL00_ItemManager;
 
-class PL00_GameObject : public Behaviour, public ItemUses, public CutIns, public Locks, public Endings, public Menus {
+class PL00_GameObject : public Behaviour, public ItemUses, public CutIns, public Locks, public Endings, public Menus,
+                        public CameraTarget {
 public:
     static constexpr const char* kTypeName = "PL00_GameObject";
     const ClassInfo& classInfo() const override;
@@ -124,7 +127,7 @@ public:
     void visibleBtn();
     void inVisibleBtn();
     void Itemvisible(const std::string& strItemName);
-    GameObject* getTargetObj() const { return targetObject00; }
+    GameObject* getTargetObj() const override { return targetObject00; }
 
     // ---- progress store ----
     void setHintCt(int intCt);

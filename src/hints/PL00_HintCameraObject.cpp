@@ -4,7 +4,7 @@
 #include "ads/RewardScene.h"
 #include "audio/PL00_SoundManager.h"
 #include "content/StartAssetBundleManager.h"
-#include "game/PL00_GameObject.h"
+#include "hints/CameraTarget.h"
 #include "hints/CameraAlbum.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -251,7 +251,8 @@ void Self::getItem(int) {
                 break;
             }
     if (slot < 0) return;
-    GameObject* target = gameManager ? gameManager->targetObject00 : nullptr;
+    const CameraTarget* controller = gameManager ? gameManager->GetComponent<CameraTarget>() : nullptr;
+    GameObject* target = controller ? controller->getTargetObj() : nullptr;
     if (!target || !camera::isViewName(target->name())) {
         Log("NG ないよ");
         return;

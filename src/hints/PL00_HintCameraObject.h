@@ -16,8 +16,6 @@
 
 namespace pelora {
 
-class PL00_GameObject;
-
 class PL00_HintCameraObject : public Behaviour {
     PELORA_BEHAVIOUR(PL00_HintCameraObject)
 public:
@@ -35,7 +33,7 @@ public:
     GameObject* NoImagePanel = nullptr;
     GameObject* InternetNG = nullptr;
     GameObject* BtnCameraObject00 = nullptr;
-    PL00_GameObject* gameManager = nullptr;
+    GameObject* gameManager = nullptr;  // carries the controller, a CameraTarget
     std::vector<GameObject*> CameraBlindPanel;
     std::vector<GameObject*> CameraRowList;
     GameObject* CountPanel = nullptr;

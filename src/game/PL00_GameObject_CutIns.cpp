@@ -1,4 +1,4 @@
-#include "puzzles/CutIns.h"
+#include "game/PL00_GameObject_CutIns.h"
 
 #include "audio/PL00_SoundManager.h"
 #include "game/PL00_GameObject.h"

@@ -1,7 +1,7 @@
 // The locks' walkers: one function per family, walking the rows of puzzles/LockTable. Every lock
 // keeps quiet about a wrong entry: it only goes back to its start. A solved lock ignores its
 // controls, since its key already sends the object's hotspot to the opened view.
-#include "puzzles/Locks.h"
+#include "game/PL00_GameObject_Locks.h"
 
 #include <algorithm>
 #include <functional>

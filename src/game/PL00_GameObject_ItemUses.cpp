@@ -1,4 +1,4 @@
-#include "puzzles/ItemUses.h"
+#include "game/PL00_GameObject_ItemUses.h"
 
 #include "game/PL00_GameObject.h"
 #include "names/ViewTable.h"
