@@ -108,17 +108,7 @@ void AdMobReward::LoadInterstitialAd() {
     Log("adomb id Interstitial:" + id);
     drop(interstitialAd);
     Log("Loading the interstitial ad.");
-    InterstitialAd::Load(
-        id, AdRequest{}, guard_([this](std::shared_ptr<InterstitialAd> ad, const LoadAdError* error) {
-            if (error || !ad) {
-                LogError("interstitial ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-                return;
-            }
-            Log("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
-            drop(interstitialAd);
-            interstitialAd = ad;
-            subscribeInterstitial(*ad);
-        }));
+    loadInto(interstitialAd, id, {"interstitial ad", "Interstitial ad"}, &AdMobReward::subscribeInterstitial);
 }
 
 void AdMobReward::subscribeInterstitial(InterstitialAd& ad) {
@@ -159,20 +149,32 @@ void AdMobReward::loadRewardedInto(std::shared_ptr<RewardedAd>& slot, bool& relo
     drop(slot);
     std::string id = RewardedAdId();
     Log("adomb id Reward:" + id);
-    // slot and reload are members: the guard drops the answer once this manager is gone.
-    auto loaded = [this, &slot, &reload, subscribe](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
+    // reload is a member: the guard drops the answer once this manager is gone.
+    loadInto(slot, id, {"Rewarded ad", "Rewarded ad"}, subscribe, [this, &reload] {
+        reload = true;
+        isRewardFail = true;
+    });
+}
+
+// Every format loads the same way: the answer is dropped once this manager is gone; a failure is
+// logged and handed to failed, a loaded ad replaces the slot's and gets the format's events.
+template <class Ad>
+void AdMobReward::loadInto(std::shared_ptr<Ad>& slot, const std::string& id, LoadTexts texts,
+                           void (AdMobReward::*subscribe)(Ad&), std::function<void()> failed) {
+    auto loaded = [this, &slot, texts, subscribe, failed = std::move(failed)](std::shared_ptr<Ad> ad,
+                                                                               const LoadAdError* error) {
         if (error || !ad) {
-            LogError("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-            reload = true;
-            isRewardFail = true;
+            LogError(std::string(texts.failed) + " failed to load an ad with error : " +
+                     (error ? error->ToString() : "no ad"));
+            if (failed) failed();
             return;
         }
-        Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+        Log(std::string(texts.loaded) + " loaded with response : " + ad->GetResponseInfo().ToString());
         drop(slot);
         slot = ad;
         (this->*subscribe)(*ad);
     };
-    RewardedAd::Load(id, AdRequest{}, guard_(std::move(loaded)));
+    Ad::Load(id, AdRequest{}, guard_(std::move(loaded)));
 }
 
 void AdMobReward::subscribeGeneral(RewardedAd& ad) {
@@ -273,17 +275,7 @@ void AdMobReward::LoadAppOpenAd() {
     Log("adomb id AppOpen:" + id);
     Log("Loading the app open ad.");
     Log("Loading the app open ad 01.");
-    AppOpenAd::Load(
-        id, AdRequest{}, guard_([this](std::shared_ptr<AppOpenAd> ad, const LoadAdError* error) {
-            if (error || !ad) {
-                LogError("App open ad failed to load an ad with error : " + (error ? error->ToString() : "no ad"));
-                return;
-            }
-            Log("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
-            drop(appOpenAd);
-            appOpenAd = ad;
-            subscribeAppOpen(*ad);
-        }));
+    loadInto(appOpenAd, id, {"App open ad", "App open ad"}, &AdMobReward::subscribeAppOpen);
 }
 
 void AdMobReward::subscribeAppOpen(AppOpenAd& ad) {

@@ -3,6 +3,7 @@
 // general one of the camera album, the hint one of the in-game menu), an interstitial and an
 // app-open ad. It never drives the game: its callbacks set flags that the game's per-frame
 // code polls and clears. The callbacks run on the main loop (the network hands them over).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,14 @@ private:
     int readNpa() const;
     void loadRewardedInto(std::shared_ptr<mobileads::RewardedAd>& slot, bool& reload,
                           void (AdMobReward::*subscribe)(mobileads::RewardedAd&));
+    // How a format names itself in the load's log lines (the interstitial's failure is lower-case).
+    struct LoadTexts {
+        const char* failed;
+        const char* loaded;
+    };
+    template <class Ad>
+    void loadInto(std::shared_ptr<Ad>& slot, const std::string& id, LoadTexts texts,
+                  void (AdMobReward::*subscribe)(Ad&), std::function<void()> failed = {});
     void subscribeGeneral(mobileads::RewardedAd& ad);
     void subscribeHint(mobileads::RewardedAd& ad);
     void subscribeInterstitial(mobileads::InterstitialAd& ad);
