@@ -466,7 +466,7 @@ void PL00_HintImageManger::ShowHintImageCSVBackPanel(const HintRow& row) {
     if (HintImageCSVBackPanel) HintImageCSVBackPanel->SetActive(true);
     Log("CSV Line: " + joinHintRow(row));
     if (row.size() > size_t(hint_column::kTextJapanese) && HintImageCSVBackPanel) {
-        GameObject* csvText = HintImageCSVBackPanel->findChild("csvText");
+        GameObject* csvText = HintImageCSVBackPanel->Find("csvText");
         Text* t = csvText ? csvText->text() : nullptr;
         if (t) {
             if (japanese()) t->text = row[hint_column::kTextJapanese];
@@ -516,7 +516,7 @@ void PL00_HintImageManger::OnCSVButtonClicked(GameObject* picture) {
         big->sprite = picture && picture->image() ? picture->image()->sprite : nullptr;
         big->color = Color::white();
     }
-    animatedPanel->setAsLastSibling();
+    animatedPanel->SetAsLastSibling();
     animatedPanel->SetActive(true);
     // A second tap starts the bounce again rather than fighting the first.
     engine().tweens().killTarget(animatedImage);
@@ -560,7 +560,7 @@ void PL00_HintImageManger::ShowHintImageInterneNG() {
     if (HintImageInterneNG) {
         HintImageInterneNG->SetActive(true);
         // Over the cover, whatever order the scene gives them.
-        HintImageInterneNG->setAsLastSibling();
+        HintImageInterneNG->SetAsLastSibling();
     }
 }
 
@@ -571,11 +571,11 @@ void PL00_HintImageManger::CloseHintImageInterneNG() {
 }
 
 void PL00_HintImageManger::ShowPanelPlayMovie(GameObject* button) {
-    if (GameObject* badge = button ? button->findChild(kBadge) : nullptr) badge->SetActive(true);
+    if (GameObject* badge = button ? button->Find(kBadge) : nullptr) badge->SetActive(true);
 }
 
 void PL00_HintImageManger::HidePanelPlayMovie(GameObject* button) {
-    if (GameObject* badge = button ? button->findChild(kBadge) : nullptr) badge->SetActive(false);
+    if (GameObject* badge = button ? button->Find(kBadge) : nullptr) badge->SetActive(false);
 }
 
 // ---- labels ----

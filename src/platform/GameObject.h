@@ -174,10 +174,13 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // A direct child by name, or a path of names separated by '/'.
     GameObject* findChild(const std::string& path) const;
+    // The same under the name the game's behaviours call it by.
+    GameObject* Find(const std::string& path) const { return findChild(path); }
     // Moves this object under newParent (null: to the scene's roots), as the last child.
     void setParent(GameObject* newParent, bool worldPositionStays = false);
     int siblingIndex() const;
     void setAsLastSibling();
+    void SetAsLastSibling() { setAsLastSibling(); }  // the game's name for it
 
     RectTransform& rect() { return rect_; }
     const RectTransform& rect() const { return rect_; }

@@ -11,7 +11,7 @@ void FadeInManager::describe(ClassBuilder<FadeInManager>& c) {
 PELORA_REGISTER(FadeInManager);
 
 void FadeInManager::Start() {
-    GameObject* panel = gameObject().findChild("FadeBackPanel");
+    GameObject* panel = gameObject().Find("FadeBackPanel");
     image = panel ? panel->image() : nullptr;
     if (!image) LogError("FadeInManager: '" + gameObject().name() + "' has no child FadeBackPanel with a picture");
     StartCoroutine(fadeAway());
