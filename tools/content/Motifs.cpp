@@ -229,8 +229,7 @@ void ticket(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.rect(t, kYellow.lighter(0.3));
     c.rect(t.sub(0.72, 0, 0.02, 1), p.ink.alpha(0.5));
     c.label("COFFEE TICKET", t.sub(0.05, 0.1, 0.64, 0.35), "Sans Bold", b.h * 0.08, p.ink);
-    for (int i = 0; i < 5; ++i) c.ring(t.px(0.1 + i * 0.12), t.py(0.7), t.h * 0.1, p.ink, 2);
-    c.mark("stamps", {t.px(0.1) - t.h * 0.1, t.py(0.6), t.w * 0.48 + t.h * 0.2, t.h * 0.2});
+    // The stamp fields are the punch card the clue draws over the ticket's lower half.
     c.mark("body", t);
 }
 
