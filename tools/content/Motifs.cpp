@@ -499,11 +499,41 @@ void battery(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.label("+", b.sub(0.35, 0.2, 0.3, 0.15), "Sans Bold", b.h * 0.12, kWhite);
 }
 
+// Each plate has an outline of its own (round, square, hexagonal, scalloped) so the four tell
+// apart in the item bar; the number on it is what the shelf compartments ask for.
 void plate(Canvas& c, Box b, const Palette& p, std::string_view state) {
-    c.circle(b.px(0.5), b.py(0.5), b.w * 0.4, kWhite);
-    c.ring(b.px(0.5), b.py(0.5), b.w * 0.3, kBlue.lighter(0.4), b.w * 0.02);
-    c.label("P", b.sub(0.3, 0.3, 0.4, 0.4), "Serif Bold", b.h * 0.22, kBlue);
-    if (!state.empty() && state.size() == 1) c.label(std::string(state), b.sub(0.62, 0.62, 0.2, 0.2), "Sans Bold", b.h * 0.1, kRed);
+    int n = state.size() == 1 ? state[0] - '0' : 1;
+    double cx = b.px(0.5), cy = b.py(0.5), r = b.w * 0.42;
+    auto shape = [&](double radius, Rgb fill) {
+        std::vector<double> xy;
+        if (n == 2) {
+            c.roundRect({cx - radius * 0.9, cy - radius * 0.9, radius * 1.8, radius * 1.8}, radius * 0.25, fill);
+            return;
+        }
+        if (n == 3) {
+            for (int i = 0; i < 6; ++i) {
+                double a = M_PI / 6 + i * M_PI / 3;
+                xy.insert(xy.end(), {cx + radius * std::cos(a), cy + radius * std::sin(a)});
+            }
+            c.polygon(xy, fill);
+            return;
+        }
+        if (n == 4) {
+            for (int i = 0; i < 48; ++i) {
+                double a = i * M_PI / 24, rr = radius * (0.9 + 0.1 * std::cos(a * 8));
+                xy.insert(xy.end(), {cx + rr * std::cos(a), cy + rr * std::sin(a)});
+            }
+            c.polygon(xy, fill);
+            return;
+        }
+        c.circle(cx, cy, radius, fill);
+    };
+    shape(r, kBlue.darker(0.2));
+    shape(r * 0.93, kWhite);
+    shape(r * 0.72, kBlue.lighter(0.4));
+    shape(r * 0.66, kWhite);
+    c.label("P", b.sub(0.38, 0.24, 0.24, 0.2), "Serif Bold", b.h * 0.13, kBlue);
+    if (state.size() == 1) c.label(std::string(state), b.sub(0.3, 0.4, 0.4, 0.36), "Sans Bold", b.h * 0.3, kRed);
 }
 
 void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -616,12 +646,44 @@ void pudding(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.ellipse(b.sub(0.68, 0.6, 0.2, 0.12), kPink);
 }
 
+// The five bonus hats: a top hat, a bowler, a beret, a cap and a party cone, each in its colour.
 void hat(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Rgb colour = p.accent;
-    c.ellipse(b.sub(0.1, 0.62, 0.8, 0.18), colour.darker(0.25));
-    c.roundRect(b.sub(0.25, 0.25, 0.5, 0.45), b.w * 0.08, colour);
-    c.rect(b.sub(0.25, 0.55, 0.5, 0.08), kWhite);
-    c.label("P", b.sub(0.35, 0.3, 0.3, 0.25), "Serif Bold", b.h * 0.16, kWhite);
+    int n = state.size() == 1 ? state[0] - '0' : 1;
+    switch (n) {
+    case 2:  // bowler: a dome on a narrow curled brim
+        c.ellipse(b.sub(0.15, 0.64, 0.7, 0.14), colour.darker(0.3));
+        c.ellipse(b.sub(0.24, 0.26, 0.52, 0.62), colour);
+        c.rect(b.sub(0.2, 0.57, 0.6, 0.14), colour);
+        c.rect(b.sub(0.24, 0.55, 0.52, 0.07), kWhite);
+        c.ellipse(b.sub(0.32, 0.32, 0.14, 0.12), colour.lighter(0.35));
+        break;
+    case 3:  // beret: a wide flat disc tipped to one side, with a stalk
+        c.ellipse(b.sub(0.08, 0.4, 0.84, 0.34), colour);
+        c.ellipse(b.sub(0.2, 0.62, 0.6, 0.14), colour.darker(0.3));
+        c.ellipse(b.sub(0.2, 0.44, 0.4, 0.12), colour.lighter(0.3));
+        c.line(b.px(0.55), b.py(0.41), b.px(0.6), b.py(0.3), colour.darker(0.3), b.w * 0.05);
+        break;
+    case 4:  // cap: a round crown and a long peak to the right
+        c.ellipse(b.sub(0.45, 0.58, 0.48, 0.14), colour.darker(0.3));
+        c.ellipse(b.sub(0.12, 0.3, 0.56, 0.5), colour);
+        c.rect(b.sub(0.12, 0.55, 0.56, 0.12), colour);
+        c.rect(b.sub(0.12, 0.6, 0.56, 0.07), kWhite);
+        c.circle(b.px(0.4), b.py(0.3), b.w * 0.04, colour.darker(0.3));
+        break;
+    case 5:  // party cone with a pompom
+        c.polygon({b.px(0.5), b.py(0.14), b.px(0.76), b.py(0.78), b.px(0.24), b.py(0.78)}, colour);
+        c.line(b.px(0.38), b.py(0.5), b.px(0.62), b.py(0.5), kWhite, b.w * 0.05);
+        c.line(b.px(0.32), b.py(0.66), b.px(0.68), b.py(0.66), kWhite, b.w * 0.05);
+        c.ellipse(b.sub(0.2, 0.74, 0.6, 0.08), colour.darker(0.3));
+        c.circle(b.px(0.5), b.py(0.14), b.w * 0.07, kWhite);
+        break;
+    default:  // top hat: a tall crown on a wide brim
+        c.ellipse(b.sub(0.1, 0.62, 0.8, 0.18), colour.darker(0.25));
+        c.roundRect(b.sub(0.25, 0.18, 0.5, 0.52), b.w * 0.05, colour);
+        c.rect(b.sub(0.25, 0.55, 0.5, 0.08), kWhite);
+        break;
+    }
 }
 
 void crank(Canvas& c, Box b, const Palette& p, std::string_view) {
