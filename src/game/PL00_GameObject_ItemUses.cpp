@@ -154,6 +154,32 @@ void ItemUses::Script_Btn_R01_Dog00_02() {
     g.playSound("Play_dog1");
 }
 
+// ---- a part of a close-up tapped with the close-up's item ----
+
+bool ItemUses::useOnPart(const GameObject& part) {
+    PL00_GameObject& g = game();
+    std::string item = selected();
+    if (item.empty() || !part.parent()) return false;
+    // The use lies on the same close-up as the part, and takes the item selected.
+    auto lies = [&](std::string_view view) {
+        const GameObject* use = g.hotspot(hotspotObjectName(view));
+        return use && use != &part && use->parent() == part.parent() && use->activeInHierarchy();
+    };
+    auto placed = placedUseRows();
+    for (size_t k = 0; k < placed.size(); ++k)
+        if (placed[k].item == item && lies(placed[k].view)) {
+            usePlaced(int(k));
+            return true;
+        }
+    auto cutIns = cutInUseRows();
+    for (size_t k = 0; k < cutIns.size(); ++k)
+        if (cutIns[k].item == item && lies(cutIns[k].view)) {
+            useForCutIn(int(k));
+            return true;
+        }
+    return false;
+}
+
 // ---- the buttons on the item close-ups ----
 
 void ItemUses::examine(int row) {

@@ -29,6 +29,10 @@ public:
     void Script_Btn_R01_Dog00_02();
     void examine(int row);
     void combine(int row);
+    // A small part of a close-up (a door's socket, a lock plate, a keyhole) opens a closer look
+    // of its own, and it lies just where the player brings the item the close-up waits for. With
+    // that item selected, a tap on the part is the use; true when it was.
+    bool useOnPart(const GameObject& part);
 
 protected:
     PL00_GameObject& game();

@@ -83,6 +83,7 @@ void addZoomHandlers(ClassInfo& info) {
 
 void PL00_GameObject::openZoom(int handlerIndex) {
     const ZoomHandler& h = kZoomHandlers[handlerIndex];
+    if (const GameObject* part = hotspot(hotspotObjectName(h.handler)); part && useOnPart(*part)) return;
     std::string_view target = h.handler;
     if (!h.firstKey.empty() && getBoolCheck(std::string(h.firstKey))) target = h.firstView;
     else if (!h.secondKey.empty() && getBoolCheck(std::string(h.secondKey))) target = h.secondView;

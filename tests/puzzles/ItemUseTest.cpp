@@ -4,6 +4,9 @@
 // pictures after the use and after a restart.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 #include "puzzles/CutInTable.h"
 #include "puzzles/ItemUseTable.h"
@@ -123,6 +126,119 @@ TEST(ItemUse, AUseWithTheWrongItemOrNoneOrTwiceDoesNothing) {
     ASSERT_TRUE(play.use("Item_Scissors00_00", "Btn_R01_Mailbox00_02"));
     EXPECT_FALSE(play.shown("Movie_Panel"));
     EXPECT_FALSE(play.store().HasKey("PL00_Set_Item_Knob00_00"));
+}
+
+// ---- where the item goes ----
+
+// Where on its close-up the player brings each item: the drawn part ("" for the whole object its
+// hotspot stands for). Several of these parts open a closer look of their own and lie over the
+// use's hotspot; with the item selected a tap there is still the use.
+struct WhereItGoes {
+    std::string_view use;   // the use's view: "Script_Btn_" + use is its handler
+    std::string_view part;  // a mark of drawn.json on the close-up's picture
+};
+constexpr WhereItGoes kWhereItGoes[] = {
+    {"R01_Room02Door00_03", "Room02Door00/socket"}, {"R03_Clock00_03", "Clock00/face"},
+    {"R03_Shelf00_03", ""}, {"R00_Box00_03", "Box00/clasp"},
+    {"R03_Room04Door00_03", "Room04Door00/lock"}, {"R03_Shelf01_03", ""},
+    {"R03_Room05Door00_03", "Room05Door00/lock"}, {"R03_Shelf02_03", ""},
+    {"R03_Shelf03_03", ""}, {"R02_RecordPlayer00_02", ""},
+    {"R01_UmbrellaStand00_02", ""}, {"R00_Light00_03", "Light00/top"},
+    {"R01_Mailbox00_02", ""}, {"R01_Note00_03", "Note00/marks"},
+    {"R04_Roaster00_03", "Roaster00/burner"}, {"R04_Mill00_02", ""},
+    {"R02_Bear00_02", ""}, {"R03_Pig00_02", ""},
+    {"R00_Sample00_04", "Sample00/keyhole"}, {"R05_Box03_03", "Box03/lid"},
+    {"R00_Sign00_03", "Sign00/panel"}, {"R05_Camera00_03", "Camera00/frame"},
+    {"R05_Seal00_02", ""}, {"R00_Door00_03", "Door00/lock"},
+    {"R01_Dog00_02", ""},
+};
+
+nlohmann::json drawnJson() {
+    std::ifstream in(test::gamePack() + "/drawn.json");
+    return nlohmann::json::parse(in);
+}
+
+struct UseCase {
+    std::string hotspot, item, useKey;
+};
+std::vector<UseCase> everyUse() {
+    std::vector<UseCase> out;
+    for (const PlacedUseRow& u : placedUseRows())
+        out.push_back({hotspotObjectName(u.view), std::string(u.item), std::string(u.useKey)});
+    for (const CutInUseRow& u : cutInUseRows())
+        out.push_back({hotspotObjectName(u.view), std::string(u.item), std::string(u.useKey)});
+    const DogRow& dog = dogRows()[0];
+    out.push_back({"Btn_R01_Dog00_02", std::string(dog.cookie), std::string(dog.useKey)});
+    return out;
+}
+
+const WhereItGoes* whereItGoes(const std::string& hotspot) {
+    for (const WhereItGoes& w : kWhereItGoes)
+        if (hotspotObjectName(w.use) == hotspot) return &w;
+    return nullptr;
+}
+
+// The centre of the drawn part, in canvas coordinates (y up).
+Vec2 drawnCentre(const nlohmann::json& drawn, const std::string& hotspot, const std::string& view, std::string_view part) {
+    const nlohmann::json& r = part.empty() ? drawn.at("hotspots").at(hotspot).at("rect")
+                                           : drawn.at("pictures").at(view).at(std::string(part));
+    return {r[0].get<float>() + r[2].get<float>() / 2, 1334 - (r[1].get<float>() + r[3].get<float>() / 2)};
+}
+
+void tapAt(Play& play, Vec2 p) {
+    play.world().engine.queueInput({InputEvent::Kind::PointerDown, p});
+    play.world().engine.queueInput({InputEvent::Kind::PointerUp, p});
+    play.step();
+}
+
+TEST(ItemUse, EveryUseHappensWhereTheItemGoesAlsoOnAPartThatOpensACloserLook) {
+    nlohmann::json drawn = drawnJson();
+    for (const UseCase& u : everyUse()) {
+        SCOPED_TRACE(u.hotspot + " with " + u.item);
+        const WhereItGoes* where = whereItGoes(u.hotspot);
+        ASSERT_NE(where, nullptr) << "say where " << u.item << " goes for " << u.hotspot;
+        Play play(Seed{{}, {u.item}});
+        play.openFor(u.hotspot);
+        std::string view = play.world().get(u.hotspot).parent()->name();
+        ASSERT_TRUE(play.shown(view));
+        ASSERT_TRUE(play.tapItem(u.item));
+        Vec2 at = drawnCentre(drawn, u.hotspot, view, where->part);
+        GameObject* target = play.world().engine.clickTarget(at);
+        ASSERT_NE(target, nullptr) << "nothing takes a tap at " << where->part;
+        tapAt(play, at);
+        EXPECT_EQ(play.key(u.useKey), 1) << "a tap at " << (where->part.empty() ? "the object" : where->part) << " ("
+                                          << target->name() << ") does not use " << u.item;
+        EXPECT_EQ(play.items().getSelectItemName(), "");
+    }
+}
+
+// The part keeps its closer look for a tap with nothing selected or with an item it does not take.
+TEST(ItemUse, APartOverAUseOpensItsCloserLookWithNoItemOrAnother) {
+    nlohmann::json drawn = drawnJson();
+    int parts = 0;
+    for (const UseCase& u : everyUse()) {
+        const WhereItGoes* where = whereItGoes(u.hotspot);
+        if (!where || where->part.empty()) continue;
+        for (const char* other : {"", "Item_Record00_00"}) {
+            SCOPED_TRACE(u.hotspot + " with " + (*other ? other : "nothing"));
+            Play play(Seed{{}, {u.item, "Item_Record00_00"}});
+            play.openFor(u.hotspot);
+            std::string view = play.world().get(u.hotspot).parent()->name();
+            if (*other) { ASSERT_TRUE(play.tapItem(other)); }
+            Vec2 at = drawnCentre(drawn, u.hotspot, view, where->part);
+            GameObject* target = play.world().engine.clickTarget(at);
+            ASSERT_NE(target, nullptr);
+            if (target->name() == u.hotspot) break;  // the use's own spot lies there: nothing to open
+            ++parts;
+            std::string closer = target->name().substr(4);  // "Btn_R01_Room02Door00_02" opens its view
+            tapAt(play, at);
+            play.advance(1.5);
+            EXPECT_TRUE(play.shown(closer)) << target->name() << " does not open " << closer;
+            EXPECT_EQ(play.key(u.useKey), 0);
+            EXPECT_TRUE(play.inBar(u.item));
+        }
+    }
+    EXPECT_GE(parts, 16);  // 8 parts, each with no item and with another
 }
 
 // A view change still under way would drop the cut-in's first frame after its key was stored.
