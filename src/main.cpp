@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "content/ContentCheck.h"
+#include "device/DeploymentKeys.h"
 #include "platform/Program.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     hooks.checkContent = [](const pelora::Options&, const std::string& dir) {
         return pelora::runContentCheck(dir, std::cout, std::cerr);
     };
+    hooks.deploymentKeys = pelora::gameDeploymentKeys();
     return pelora::runProgram(argc, argv, hooks);
 }

@@ -209,7 +209,7 @@ std::string manPage() {
     return o.str();
 }
 
-bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+bool parseOptions(int argc, char** argv, std::span<const DeploymentKey> gameKeys, Options& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], value;
         bool inlineValue = false;
@@ -278,7 +278,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         else if (a == "--scene") out.scene = value;
         else if (a == "--check-content") out.checkContent = value;
         else if (a == "--set") {
-            Deployment probe;
+            Deployment probe(gameKeys);
             Download::Limits limits;
             if (!probe.applyAssignment(value, error)) return false;
             if (!downloadLimits(probe, limits, error)) return error = "--set: " + error, false;
@@ -290,10 +290,143 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     return true;
 }
 
-int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
-    Options opt;
+namespace {
+
+// Reads the script before anything starts: a bad line costs nothing. Empty when it is read (or
+// there is none), else the exit status.
+std::optional<int> readScript(const Options& opt, std::vector<ScriptLine>& script) {
+    if (opt.script.empty()) return std::nullopt;
+    if (std::error_code ec; fs::is_directory(opt.script, ec)) {
+        std::fprintf(stderr, "pelora: --script: %s is a folder, not a script file\n", opt.script.c_str());
+        return 2;
+    }
+    std::ifstream in(opt.script);
+    if (!in) {
+        std::fprintf(stderr, "pelora: cannot read the script %s\n", opt.script.c_str());
+        return 1;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
     std::string error;
-    if (!parseOptions(argc, argv, opt, error)) {
+    if (!parseScript(ss.str(), script, error)) {
+        std::fprintf(stderr, "pelora: %s:%s\n", opt.script.c_str(), error.c_str());
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// The window, or headless frames with --headless; null (with the message on stderr) when there
+// is no display for the window.
+std::unique_ptr<Backend> openBackend(const Options& opt, const DataPlace& place, HeadlessBackend*& headless,
+                                     SdlBackend*& window) {
+    if (opt.headless) {
+        auto h = std::make_unique<HeadlessBackend>();
+        headless = h.get();
+        return h;
+    }
+    std::string error;
+    auto sdl = SdlBackend::create(opt.windowW, opt.windowH, opt.fullscreen, error);
+    if (!sdl) {
+        std::fprintf(stderr,
+                     "pelora: no display to open the game window on (%s).\n"
+                     "Play headless with a script:   ./run --headless --script FILE\n"
+                     "or start it under Xvfb:         xvfb-run -s \"-screen 0 1280x1024x24\" ./run\n",
+                     error.c_str());
+        return nullptr;
+    }
+    window = sdl.get();
+    window->setIcon(place.icon);
+    return sdl;
+}
+
+OperatingSystem::Settings systemSettings(const Options& opt, const std::string& dataDir, const std::string& cacheDir) {
+    OperatingSystem::Settings os;
+    os.language = parseLanguage(!opt.lang.empty() ? opt.lang
+                                                  : envOr("LANGUAGE", envOr("LC_ALL", envOr("LC_MESSAGES", envOr("LANG", "en")))));
+    if (os.language == SystemLanguage::Unknown) os.language = SystemLanguage::English;
+    parsePlatform(opt.platform, os.platform);
+    os.dataPath = dataDir;
+    os.cachePath = cacheDir;
+    os.headless = opt.headless;
+    return os;
+}
+
+// The deployment settings: the file (PELORA_DEPLOYMENT, else the game data's deployment.json),
+// then the environment, then --set; the download limits and the content server they name. False
+// with the message on stderr.
+bool readDeployment(const Options& opt, const DataPlace& place, std::span<const DeploymentKey> gameKeys,
+                    std::string& deploymentFile, Engine::Settings& es) {
+    std::string error;
+    deploymentFile = envOr("PELORA_DEPLOYMENT", place.root + "/deployment.json");
+    es.deployment = Deployment(gameKeys);
+    if (!es.deployment.loadFile(deploymentFile, error)) {
+        std::fprintf(stderr, "pelora: deployment settings: %s\n", error.c_str());
+        return false;
+    }
+    es.deployment.applyEnvironment();
+    for (auto& assignment : opt.settings) es.deployment.applyAssignment(assignment, error);
+    Download::Limits limits;
+    if (!downloadLimits(es.deployment, limits, error)) {
+        std::fprintf(stderr, "pelora: deployment settings: %s\n", error.c_str());
+        return false;
+    }
+    Download::setLimits(limits);
+    // The pack that came with the game (or that the builder made beside the build), unless a
+    // deployment names its server.
+    es.contentUrl = !opt.contentUrl.empty()                   ? opt.contentUrl
+                    : !es.deployment.get("contentUrl").empty() ? es.deployment.get("contentUrl")
+                                                               : place.contentUrl;
+    if (es.contentUrl.back() != '/') es.contentUrl += '/';
+    return true;
+}
+
+// The simulated ad networks' settings: --ads wins over the deployment's "ads" (an edition without
+// ad networks says "off" there), then the test settings file PELORA_AD_SETTINGS names. False with
+// the message on stderr.
+bool adSettings(const Options& opt, const Deployment& deployment, const std::string& deploymentFile, bool hasWindow,
+                ads::AdSettings& out) {
+    std::string error;
+    const std::string& deployedAds = deployment.get("ads");
+    if (!ads::AdSettings::forMode(!opt.ads.empty() ? opt.ads : !deployedAds.empty() ? deployedAds : "fill", hasWindow,
+                                  out, error)) {
+        std::fprintf(stderr, "pelora: deployment settings: %s: \"ads\": %s\n", deploymentFile.c_str(), error.c_str());
+        return false;
+    }
+    if (std::string file = envOr("PELORA_AD_SETTINGS", ""); !file.empty() && !out.readFile(file, hasWindow, error)) {
+        std::fprintf(stderr, "pelora: PELORA_AD_SETTINGS: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Declared in the order they are made, so they go in the reverse one: the script runner and the
+// ad networks before the engine, the engine before the backend and the store.
+struct Program::Running {
+    Options opt;
+    std::string dataDir;
+    Store store;
+    std::unique_ptr<Backend> backend;
+    HeadlessBackend* headless = nullptr;
+    SdlBackend* window = nullptr;
+    std::unique_ptr<OperatingSystem> system;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<ads::AdSimulation> adNetworks;
+    std::unique_ptr<ScriptRunner> runner;
+    std::vector<InputEvent> events;
+    double last = 0;
+    int status = 0;
+};
+
+Program::Program(ProgramHooks hooks) : hooks_(std::move(hooks)) {}
+Program::~Program() = default;
+
+std::optional<int> Program::start(int argc, char** argv) {
+    run_ = std::make_unique<Running>();
+    Options& opt = run_->opt;
+    std::string error;
+    if (!parseOptions(argc, argv, hooks_.deploymentKeys, opt, error)) {
         std::fprintf(stderr, "pelora: %s\n", error.c_str());
         return 2;
     }
@@ -307,34 +440,17 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     }
     setLogToStderr(true);
     if (!opt.checkContent.empty()) {
-        if (!hooks.checkContent) {
+        if (!hooks_.checkContent) {
             std::fprintf(stderr, "pelora: --check-content: this build has no content checker\n");
             return 1;
         }
-        return hooks.checkContent(opt, opt.checkContent);
+        return hooks_.checkContent(opt, opt.checkContent);
     }
-
-    // Read the script first: a bad line costs nothing.
     std::vector<ScriptLine> script;
-    if (std::error_code ec; !opt.script.empty() && fs::is_directory(opt.script, ec)) {
-        std::fprintf(stderr, "pelora: --script: %s is a folder, not a script file\n", opt.script.c_str());
-        return 2;
-    }
-    if (!opt.script.empty()) {
-        std::ifstream in(opt.script);
-        if (!in) {
-            std::fprintf(stderr, "pelora: cannot read the script %s\n", opt.script.c_str());
-            return 1;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (!parseScript(ss.str(), script, error)) {
-            std::fprintf(stderr, "pelora: %s:%s\n", opt.script.c_str(), error.c_str());
-            return 1;
-        }
-    }
+    if (auto status = readScript(opt, script)) return status;
 
-    std::string dataDir = opt.dataDir.empty() ? defaultDir("XDG_DATA_HOME", ".local/share") : opt.dataDir;
+    std::string& dataDir = run_->dataDir;
+    dataDir = opt.dataDir.empty() ? defaultDir("XDG_DATA_HOME", ".local/share") : opt.dataDir;
     std::string cacheDir = opt.cacheDir.empty() ? defaultDir("XDG_CACHE_HOME", ".cache") : opt.cacheDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -346,87 +462,30 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     if (!setLogFile(dataDir + "/pelora.log", std::string("pelora ") + PELORA_VERSION))
         LogWarning("cannot write the log file " + dataDir + "/pelora.log");
     const DataPlace place = dataPlace();
-    Store store;
-    store.open(dataDir + "/store.sqlite");
-    if (!opt.headless) rememberedWindow(store, opt);
+    run_->store.open(dataDir + "/store.sqlite");
+    if (!opt.headless) rememberedWindow(run_->store, opt);
 
-    std::unique_ptr<Backend> backend;
-    HeadlessBackend* headless = nullptr;
-    SdlBackend* window = nullptr;
-    if (opt.headless) {
-        auto h = std::make_unique<HeadlessBackend>();
-        headless = h.get();
-        backend = std::move(h);
-    } else {
-        auto sdl = SdlBackend::create(opt.windowW, opt.windowH, opt.fullscreen, error);
-        window = sdl.get();
-        if (window) window->setIcon(place.icon);
-        backend = std::move(sdl);
-        if (!backend) {
-            std::fprintf(stderr,
-                         "pelora: no display to open the game window on (%s).\n"
-                         "Play headless with a script:   ./run --headless --script FILE\n"
-                         "or start it under Xvfb:         xvfb-run -s \"-screen 0 1280x1024x24\" ./run\n",
-                         error.c_str());
-            return 1;
-        }
-    }
-
-    OperatingSystem::Settings os;
-    os.language = parseLanguage(!opt.lang.empty() ? opt.lang
-                                                  : envOr("LANGUAGE", envOr("LC_ALL", envOr("LC_MESSAGES", envOr("LANG", "en")))));
-    if (os.language == SystemLanguage::Unknown) os.language = SystemLanguage::English;
-    parsePlatform(opt.platform, os.platform);
-    os.dataPath = dataDir;
-    os.cachePath = cacheDir;
-    os.headless = opt.headless;
-    OperatingSystem system(os, *backend);
+    run_->backend = openBackend(opt, place, run_->headless, run_->window);
+    if (!run_->backend) return 1;
+    Backend& backend = *run_->backend;
+    const OperatingSystem::Settings os = systemSettings(opt, dataDir, cacheDir);
+    run_->system = std::make_unique<OperatingSystem>(os, backend);
 
     Engine::Settings es;
     es.sceneDir = place.root + "/scenes";
     es.resourceDir = place.root + "/resources";
     es.buildList = readBuildList(es.sceneDir);
-    // Deployment settings: the file, then the environment, then --set.
-    std::string deploymentFile = envOr("PELORA_DEPLOYMENT", place.root + "/deployment.json");
-    if (!es.deployment.loadFile(deploymentFile, error)) {
-        std::fprintf(stderr, "pelora: deployment settings: %s\n", error.c_str());
-        return 1;
-    }
-    es.deployment.applyEnvironment();
-    for (auto& assignment : opt.settings) es.deployment.applyAssignment(assignment, error);
-    Download::Limits limits;
-    if (!downloadLimits(es.deployment, limits, error)) {
-        std::fprintf(stderr, "pelora: deployment settings: %s\n", error.c_str());
-        return 1;
-    }
-    Download::setLimits(limits);
-    // The pack that came with the game (or that the builder made beside the build), unless a
-    // deployment names its server.
-    es.contentUrl = !opt.contentUrl.empty()                   ? opt.contentUrl
-                    : !es.deployment.get("contentUrl").empty() ? es.deployment.get("contentUrl")
-                                                               : place.contentUrl;
-    if (es.contentUrl.back() != '/') es.contentUrl += '/';
-    Engine engine(es, *backend, store, system);
+    std::string deploymentFile;
+    if (!readDeployment(opt, place, hooks_.deploymentKeys, deploymentFile, es)) return 1;
+    run_->engine = std::make_unique<Engine>(es, backend, run_->store, *run_->system);
+    Engine& engine = *run_->engine;
     // Sounds end on the engine's clock, so a clip's length means the same headless and in the window.
-    if (headless) headless->setAudioClock([&engine] { return engine.time().unscaledTime; });
-    if (window) window->setAudioClock([&engine] { return engine.time().unscaledTime; });
+    if (run_->headless) run_->headless->setAudioClock([&engine] { return engine.time().unscaledTime; });
+    if (run_->window) run_->window->setAudioClock([&engine] { return engine.time().unscaledTime; });
 
-    // ---- the simulated ad networks: --ads, then the settings file PELORA_AD_SETTINGS names ----
-    // --ads wins over the deployment's "ads" (an edition without ad networks says "off" there).
-    ads::AdSettings adSettings;
-    const std::string& deployedAds = es.deployment.get("ads");
-    if (!ads::AdSettings::forMode(!opt.ads.empty() ? opt.ads : !deployedAds.empty() ? deployedAds : "fill",
-                                  backend->hasWindow(), adSettings, error)) {
-        std::fprintf(stderr, "pelora: deployment settings: %s: \"ads\": %s\n", deploymentFile.c_str(), error.c_str());
-        return 1;
-    }
-    if (std::string file = envOr("PELORA_AD_SETTINGS", ""); !file.empty() &&
-                                                            !adSettings.readFile(file, backend->hasWindow(), error)) {
-        std::fprintf(stderr, "pelora: PELORA_AD_SETTINGS: %s\n", error.c_str());
-        return 1;
-    }
-    ads::AdSimulation adNetworks(engine, adSettings);  // after the engine: it goes first
-    // ---- end of the ad networks ----
+    ads::AdSettings ads;
+    if (!adSettings(opt, es.deployment, deploymentFile, backend.hasWindow(), ads)) return 1;
+    run_->adNetworks = std::make_unique<ads::AdSimulation>(engine, ads);  // after the engine: it goes first
     Log(std::string("pelora ") + PELORA_VERSION + ": language " + languageName(os.language) + ", platform " +
         platformName(os.platform) + ", data folder " + dataDir + ", game data " + place.root + ", content " +
         es.contentUrl);
@@ -443,56 +502,71 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
         return 1;
     }
 
-    std::unique_ptr<ScriptRunner> runner;
-    if (!opt.script.empty()) runner = std::make_unique<ScriptRunner>(engine, std::move(script), opt.script);
+    if (!opt.script.empty()) run_->runner = std::make_unique<ScriptRunner>(engine, std::move(script), opt.script);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    run_->last = backend.now();
+    return std::nullopt;
+}
 
-    std::vector<InputEvent> events;
-    double last = backend->now();
-    int status = 0;
-    while (!gStop) {
-        if (runner) {
-            auto state = runner->tick();
-            if (state == ScriptRunner::State::Failed) {
-                // Once on stderr, and in the log file for later.
-                setLogToStderr(false);
-                LogError(runner->failure());
-                setLogToStderr(true);
-                std::fprintf(stderr, "%s\n", runner->failure().c_str());
-                status = 1;
-                break;
-            }
-            if (state == ScriptRunner::State::Done) break;
+bool Program::step() {
+    Running& r = *run_;
+    if (gStop) return false;
+    if (r.runner) {
+        auto state = r.runner->tick();
+        if (state == ScriptRunner::State::Failed) {
+            // Once on stderr, and in the log file for later.
+            setLogToStderr(false);
+            LogError(r.runner->failure());
+            setLogToStderr(true);
+            std::fprintf(stderr, "%s\n", r.runner->failure().c_str());
+            r.status = 1;
+            return false;
         }
-        events.clear();
-        backend->pollEvents(events);
-        for (auto& e : events) engine.queueInput(e);
-        double now = backend->now();
-        engine.step(now - last);
-        last = now;
-        if (!engine.fatalError().empty()) {
-            std::fprintf(stderr, "pelora: %s\n", engine.fatalError().c_str());
-            status = 1;
-            break;
-        }
-        if (engine.quitRequested()) break;
-        if (!backend->hasWindow() && Download::inFlight() > 0) {
-            // Headless frames wait for the network: a frame lasts at least its real duration
-            // while something downloads.
-            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / std::max(1, engine.time().targetFrameRate)));
-        }
-        if (backend->hasWindow()) {
-            engine.presentIfChanged();
-            // Keep the update rate; sleep the rest of the frame.
-            int fps = std::max(1, engine.time().targetFrameRate);
-            backend->sleepUntil(last + 1.0 / fps);
-        }
+        if (state == ScriptRunner::State::Done) return false;
     }
-    if (window) rememberWindow(store, *window);
-    if (!store.Save()) status = status ? status : 1;
+    r.events.clear();
+    r.backend->pollEvents(r.events);
+    for (auto& e : r.events) r.engine->queueInput(e);
+    double now = r.backend->now();
+    r.engine->step(now - r.last);
+    r.last = now;
+    if (!r.engine->fatalError().empty()) {
+        std::fprintf(stderr, "pelora: %s\n", r.engine->fatalError().c_str());
+        r.status = 1;
+        return false;
+    }
+    if (r.engine->quitRequested()) return false;
+    if (r.backend->hasWindow()) r.engine->presentIfChanged();
+    return true;
+}
+
+void Program::waitForNextFrame() {
+    Running& r = *run_;
+    const int fps = std::max(1, r.engine->time().targetFrameRate);
+    if (r.backend->hasWindow()) {
+        // Keep the update rate; sleep the rest of the frame.
+        r.backend->sleepUntil(r.last + 1.0 / fps);
+    } else if (Download::inFlight() > 0) {
+        // Headless frames wait for the network: a frame lasts at least its real duration while
+        // something downloads.
+        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / fps));
+    }
+}
+
+int Program::finish() {
+    Running& r = *run_;
+    if (r.window) rememberWindow(r.store, *r.window);
+    if (!r.store.Save()) r.status = r.status ? r.status : 1;
     Log("pelora: quit");
-    return status;
+    return r.status;
+}
+
+int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
+    Program program(hooks);
+    if (auto status = program.start(argc, argv)) return *status;
+    while (program.step()) program.waitForNextFrame();
+    return program.finish();
 }
 
 }  // namespace pelora

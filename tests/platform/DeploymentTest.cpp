@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ads/AdUnitIdManager.h"
+#include "device/DeploymentKeys.h"
 #include "platform/Deployment.h"
 #include "platform/Program.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -16,10 +17,10 @@ namespace {
 const std::string kShipped = std::string(PELORA_SOURCE_DIR) + "/data/deployment.json";
 
 TEST(DeploymentTest, TheShippedFileSetsEveryKeyAndAddressesAreWebAddresses) {
-    Deployment d;
+    Deployment d(gameDeploymentKeys());
     std::string error;
     ASSERT_TRUE(d.loadFile(kShipped, error)) << error;
-    for (auto& k : deploymentKeys()) {
+    for (auto& k : d.keys()) {
         if (k.key == "contentUrl") continue;  // empty: the content built beside the program
         EXPECT_FALSE(d.get(k.key).empty()) << k.key;
     }
@@ -39,7 +40,7 @@ TEST(DeploymentTest, ABadFileIsRefusedWholeAndChangesNothing) {
     };
     for (auto& [text, message] : cases) {
         dir.write("d.json", text);
-        Deployment d;
+        Deployment d(gameDeploymentKeys());
         d.set("lineUrl", "https://kept/");
         std::string error;
         EXPECT_FALSE(d.loadFile(dir.file("d.json"), error)) << text;
@@ -54,7 +55,7 @@ TEST(DeploymentTest, ABadFileIsRefusedWholeAndChangesNothing) {
 }
 
 TEST(DeploymentTest, TheEnvironmentOverridesTheFileAndSetOverridesBoth) {
-    Deployment d;
+    Deployment d(gameDeploymentKeys());
     std::string error;
     ASSERT_TRUE(d.loadFile(kShipped, error));
     setenv("PELORA_LINE_URL", "https://env.example/line", 1);
@@ -79,7 +80,7 @@ TEST(DeploymentTest, BadSetOptionsAreBadUsage) {
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         Options o;
         std::string error;
-        EXPECT_FALSE(parseOptions(int(argv.size()), argv.data(), o, error)) << args.back();
+        EXPECT_FALSE(parseOptions(int(argv.size()), argv.data(), gameDeploymentKeys(), o, error)) << args.back();
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
     std::vector<std::string> ok = {"pelora", "--set", "lineUrl=https://a/", "--set=shareTitle=T"};
@@ -87,8 +88,26 @@ TEST(DeploymentTest, BadSetOptionsAreBadUsage) {
     for (auto& a : ok) argv.push_back(const_cast<char*>(a.c_str()));
     Options o;
     std::string error;
-    ASSERT_TRUE(parseOptions(int(argv.size()), argv.data(), o, error)) << error;
+    ASSERT_TRUE(parseOptions(int(argv.size()), argv.data(), gameDeploymentKeys(), o, error)) << error;
     EXPECT_EQ(o.settings, (std::vector<std::string>{"lineUrl=https://a/", "shareTitle=T"}));
+}
+
+// The engine knows its own keys only; the game's come with the game's table.
+TEST(DeploymentTest, TheGameBringsItsOwnKeys) {
+    auto parse = [](std::span<const DeploymentKey> gameKeys, const char* assignment, std::string& error) {
+        std::vector<std::string> args = {"pelora", "--set", assignment};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        Options o;
+        return parseOptions(int(argv.size()), argv.data(), gameKeys, o, error);
+    };
+    std::string error;
+    EXPECT_TRUE(parse({}, "ads=off", error)) << error;
+    EXPECT_FALSE(parse({}, "lineUrl=https://a/", error));
+    EXPECT_NE(error.find("unknown setting 'lineUrl'"), std::string::npos) << error;
+    EXPECT_TRUE(parse(gameDeploymentKeys(), "lineUrl=https://a/", error)) << error;
+    for (auto& engineKey : engineDeploymentKeys())
+        for (auto& gameKey : gameDeploymentKeys()) EXPECT_NE(engineKey.key, gameKey.key) << "one table per key";
 }
 
 TEST(DeploymentTest, AdUnitsComeFromTheSettingsElseFromTheBuildsDefaults) {
