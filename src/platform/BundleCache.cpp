@@ -1,6 +1,10 @@
 #include "platform/BundleCache.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Sha256.h"
+#else
 #include <openssl/evp.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +115,10 @@ std::string hash128(const std::string& word) {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page has no OpenSSL.
+using DigestContext = web::Sha256;
+#else
 std::string hexOf(const unsigned char* digest, unsigned size) {
     static const char* hex = "0123456789abcdef";
     std::string out;
@@ -133,6 +141,7 @@ struct DigestContext {
         return hexOf(digest, size);
     }
 };
+#endif
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "platform/OperatingSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -98,6 +101,13 @@ bool OperatingSystem::OpenURL(const std::string& url) {
         Log("OpenURL: " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab, which gets no handle on the game's page. The address goes over as a string
+    // argument, never as script text.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    Log("OpenURL: " + url);
+    return true;
+#else
     // Straight to the desktop's opener, no shell in between: the address is one argument.
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
@@ -110,6 +120,7 @@ bool OperatingSystem::OpenURL(const std::string& url) {
     spawned_.push_back(pid);
     std::erase_if(spawned_, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
     return true;
+#endif
 }
 
 void OperatingSystem::Share(const std::string& text, const std::string& url, const std::string& imagePath) {

@@ -1,12 +1,17 @@
 #include "platform/Store.h"
 
 #include <sqlite3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -487,8 +492,18 @@ std::string Store::text(const std::string& key) const {
     if (auto* i = std::get_if<int>(&it->second)) return std::to_string(*i);
     // Shortest text that reads back as the same float: 0.1f is "0.1", not "0.100000001".
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::get<float>(it->second));
+    const float value = std::get<float>(it->second);
+#ifdef __EMSCRIPTEN__
+    // The page's C++ library has no to_chars for floats: the fewest digits that read back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+#else
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
+#endif
 }
 
 void Store::DeleteKey(const std::string& key) {
@@ -532,6 +547,11 @@ bool Store::Save() {
     dirty_.clear();
     cleared_ = false;
     if (onCommit) onCommit(*this);
+#ifdef __EMSCRIPTEN__
+    // In the page the file lives in memory: the commit counts once the page has copied it to
+    // IndexedDB (web/glue.js), asked for after every commit.
+    EM_ASM({ if (typeof window !== "undefined" && window.pelora && window.pelora.saved) window.pelora.saved(); });
+#endif
     failing_ = false;
     return true;
 }

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <sys/stat.h>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -103,11 +107,40 @@ bool isMark(char32_t c) {
 
 // ---- fonts ----
 
+#ifdef __EMSCRIPTEN__
+// The page has no fontconfig: it preloads the subset fonts into one folder, a file per face
+// (scripts/web/fonts.sh names them), and their weights are the ones fontconfig would report.
+enum { FC_WEIGHT_REGULAR = 80, FC_WEIGHT_DEMIBOLD = 180, FC_WEIGHT_BOLD = 200 };
+using FcConfig = void;
+#endif
+
 struct FaceFile {
     std::string path;
     int index = 0;
     int weight = FC_WEIGHT_REGULAR;
 };
+
+#ifdef __EMSCRIPTEN__
+bool findFace(FcConfig*, const char* family, bool bold, FaceFile& out) {
+    struct Entry {
+        const char* family;
+        const char* file[2];  // regular, bold
+    };
+    static const Entry kFaces[] = {
+        {"Noto Sans CJK JP", {"NotoSansCJKjp-Regular.otf", "NotoSansCJKjp-Bold.otf"}},
+        {"DejaVu Sans", {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}},
+    };
+    for (auto& e : kFaces) {
+        if (std::strcmp(e.family, family) != 0) continue;
+        std::string path = std::string(PELORA_SOURCE_DIR "/fonts/") + e.file[bold];
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) return false;
+        out = {path, 0, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR};
+        return true;
+    }
+    return false;
+}
+#else
 
 bool familyIs(FcPattern* match, const char* family) {
     FcChar8* name = nullptr;
@@ -139,6 +172,7 @@ bool findFace(FcConfig* config, const char* family, bool bold, FaceFile& out) {
     FcPatternDestroy(match);
     return found;
 }
+#endif
 
 struct Face {
     TTF_Font* font = nullptr;
@@ -198,7 +232,11 @@ bool TextRenderer::ready() {
     std::string found;
     // A configuration of our own, let go once the faces are known: fontconfig's global one
     // lives until exit and shows up as a leak in the sanitizer build.
+#ifdef __EMSCRIPTEN__
+    FcConfig* config = nullptr;
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
+#endif
     for (int fam = 0; fam < 2; ++fam) {
         for (int bold = 0; bold < 2; ++bold) {
             FaceFile file;
@@ -213,7 +251,9 @@ bool TextRenderer::ready() {
             if (!bold) found += std::string(found.empty() ? "" : ", ") + families[fam] + " (" + file.path + ")";
         }
     }
+#ifndef __EMSCRIPTEN__
     if (config) FcConfigDestroy(config);
+#endif
     if (!faces->primary(false)) {
         LogError(std::string("text: no font found through fontconfig (looked for '") + kPrimaryFamily + "' and '" +
                  kFallbackFamily + "'); text is not drawn");
