@@ -64,6 +64,9 @@ target_link_libraries(pelora_platform PUBLIC nlohmann_json::nlohmann_json
 # The page's file system holds the game's data at /pelora (see PELORA_WEB_DATA below).
 target_compile_definitions(pelora_platform PUBLIC PELORA_SOURCE_DIR="/pelora")
 set_source_files_properties(src/platform/Program.cpp PROPERTIES COMPILE_DEFINITIONS PELORA_VERSION="${PROJECT_VERSION}")
+# The same precompiled headers as the desktop build: the sources are written against them.
+set(PELORA_COMMON_HEADERS <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map> <unordered_map>)
+target_precompile_headers(pelora_platform PRIVATE ${PELORA_COMMON_HEADERS})
 
 file(GLOB NAMES_SOURCES CONFIGURE_DEPENDS src/names/*.cpp)
 add_library(pelora_names STATIC ${NAMES_SOURCES})
@@ -73,6 +76,7 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   src/game/*.cpp src/puzzles/*.cpp src/hints/*.cpp src/ads/*.cpp src/scenes/*.cpp
   src/content/*.cpp src/audio/*.cpp src/device/*.cpp src/demo/*.cpp)
 add_library(pelora_game OBJECT ${GAME_SOURCES})
+target_precompile_headers(pelora_game PRIVATE ${PELORA_COMMON_HEADERS} "${CMAKE_SOURCE_DIR}/src/platform/Behaviour.h")
 target_link_libraries(pelora_game PUBLIC pelora_platform pelora_names)
 
 # The files the page preloads: the game's data as the checkout has it, plus the subset fonts
