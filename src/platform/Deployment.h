@@ -26,7 +26,8 @@ class Deployment {
 public:
     // Knows the engine's keys and the game's `gameKeys`; the settings file, the environment and
     // --set may name no other.
-    explicit Deployment(std::span<const DeploymentKey> gameKeys = {});
+    explicit Deployment(std::span<const DeploymentKey> gameKeys);
+    Deployment() : Deployment(std::span<const DeploymentKey>{}) {}
 
     const std::vector<DeploymentKey>& keys() const { return keys_; }
     // "" for a key that is not set.

@@ -10,13 +10,13 @@
 #include "device/ReviewBtnObject.h"
 #include "device/ReviewManager.h"
 #include "device/SafeAreaAdjuster.h"
-#include "device/DeviceRig.h"
+#include "support/World.h"
 #include "platform/Log.h"
 
 namespace pelora {
 namespace {
 
-using test::DeviceRig;
+using test::World;
 
 // ---- safe area ----
 
@@ -48,7 +48,7 @@ TEST(SafeAreaAdjuster, AnchorsFollowTheChosenEdgesOfTheSafeArea) {
 }
 
 TEST(SafeAreaAdjuster, OnTheDesktopTheWholeScreenIsSafe) {
-    DeviceRig r;
+    World r({.separateResources = true});
     r.load(R"({"objects": [{"name": "Panel", "rect": {"anchorMin": [0.2, 0.2], "anchorMax": [0.3, 0.3]},
         "behaviours": [{"type": "SafeAreaAdjuster", "fields": {"left": true, "right": true, "top": true, "bottom": true}}]}]})");
     r.step();
@@ -84,7 +84,7 @@ TEST(CameraSizeUpdater, ApproximatelyIsRelativeToTheMagnitude) {
 }
 
 TEST(CameraSizeUpdater, SizesItsCameraWhenMadeAndOnlyAgainWhenTheShapeOrSettingsChange) {
-    DeviceRig r;
+    World r({.separateResources = true});
     LogCapture log;
     r.load(R"({"objects": [{"name": "Main Camera", "behaviours": [{"type": "OrthographicCamera"},
         {"type": "CameraSizeUpdater", "fields": {"_baseType": "Height"}}]},
@@ -104,7 +104,7 @@ TEST(CameraSizeUpdater, SizesItsCameraWhenMadeAndOnlyAgainWhenTheShapeOrSettings
 }
 
 TEST(CameraSizeUpdater, AnUnknownBaseTypeIsADesignError) {
-    DeviceRig r;
+    World r({.separateResources = true});
     try {
         r.load(R"({"objects": [{"name": "C", "behaviours": [{"type": "CameraSizeUpdater", "fields": {"_baseType": "Diagonal"}}]}]})");
         FAIL() << "the design loaded";
@@ -116,7 +116,7 @@ TEST(CameraSizeUpdater, AnUnknownBaseTypeIsADesignError) {
 // ---- single instances ----
 
 TEST(SingletonComponent, TheFirstIsTheInstanceAndASecondOnlySaysSo) {
-    DeviceRig r;
+    World r({.separateResources = true});
     LogCapture log;
     r.load(R"({"objects": [{"name": "A", "behaviours": [{"type": "ReviewManager"}]},
                             {"name": "B", "behaviours": [{"type": "ReviewManager"}]}]})");
@@ -135,7 +135,7 @@ TEST(SingletonComponent, TheFirstIsTheInstanceAndASecondOnlySaysSo) {
 }
 
 TEST(PersistentObject, ASecondCopyDestroysItselfAtOnce) {
-    DeviceRig r;
+    World r({.separateResources = true});
     const char* design = R"({"objects": [{"name": "Keeper", "behaviours": [{"type": "PersistentObject"}]}]})";
     r.load(design);
     r.step();
@@ -168,7 +168,7 @@ TEST(ReviewPages, EachPlatformOpensItsOwnStoreAddress) {
         Deployment d;
         d.set("reviewUrlAndroid", "https://deploy.example/android");
         d.set("reviewUrlIos", "https://deploy.example/ios");
-        DeviceRig r(c.platform, d);
+        World r({.platform = c.platform, .separateResources = true, .deployment = d});
         if (c.stored) {
             r.store.SetString("Android_Review", "https://stored.example/android");
             r.store.SetString("iOS_Review", "https://stored.example/ios");
@@ -185,7 +185,7 @@ TEST(ReviewPages, EachPlatformOpensItsOwnStoreAddress) {
 TEST(ReviewManager, RequestReviewOpensThePackagesStorePage) {
     Deployment d;
     d.set("reviewUrlAndroid", "https://deploy.example/android");
-    DeviceRig r(Platform::Android, d);
+    World r({.platform = Platform::Android, .separateResources = true, .deployment = d});
     r.load(R"({"objects": [{"name": "A", "behaviours": [{"type": "ReviewManager", "fields": {"_androidID": "jp.pelora.escape"}}]},
                             {"name": "B", "behaviours": [{"type": "ReviewManager"}]}]})");
     r.step();
@@ -196,13 +196,13 @@ TEST(ReviewManager, RequestReviewOpensThePackagesStorePage) {
 
     // On an iPhone the Android store is no place to go: the iOS review page of the deployment.
     d.set("reviewUrlIos", "https://deploy.example/ios");
-    DeviceRig phone(Platform::IPhonePlayer, d);
+    World phone({.platform = Platform::IPhonePlayer, .separateResources = true, .deployment = d});
     phone.load(R"({"objects": [{"name": "A", "behaviours": [{"type": "ReviewManager", "fields": {"_androidID": "jp.pelora.escape"}}]}]})");
     phone.step();
     phone.behaviour<ReviewManager>("A").RequestReview();
     EXPECT_EQ(phone.os.openedUrls(), (std::vector<std::string>{"https://deploy.example/ios"}));
 
-    DeviceRig bare;
+    World bare({.separateResources = true});
     LogCapture log;
     bare.load(R"({"objects": [{"name": "A", "behaviours": [{"type": "ReviewManager"}]}]})");
     bare.behaviour<ReviewManager>("A").RequestReview();
@@ -213,14 +213,14 @@ TEST(ReviewManager, RequestReviewOpensThePackagesStorePage) {
 // ---- low memory ----
 
 TEST(MemoryWarningReciever, TheWarningReleasesPicturesNothingShows) {
-    DeviceRig r;
+    World r({.separateResources = true});
     for (const char* f : {"cup.png", "leaf.png"})
-        std::filesystem::copy_file(std::string(PELORA_TEST_DATA) + "/demo/" + f, r.data.file(f));
+        std::filesystem::copy_file(std::string(PELORA_TEST_DATA) + "/demo/" + f, r.dir.file(f));
     r.load(R"({"objects": [{"name": "A", "image": {"sprite": "cup.png"}}, {"name": "B", "image": {"sprite": "leaf.png"}},
                             {"name": "Memory", "behaviours": [{"type": "MemoryWarningReciever"}]}]})");
     r.step();
     std::string error;
-    ASSERT_TRUE(r.engine.screenshot(r.data.file("shot.png"), error)) << error;
+    ASSERT_TRUE(r.engine.screenshot(r.dir.file("shot.png"), error)) << error;
     ASSERT_EQ(r.backend.decodedTextures(), 2u);
     r.get("B").SetActive(false);
     LogCapture log;

@@ -46,7 +46,7 @@ ads::AdSettings filling() {
 // its top banner away gets it back from the next resume, so the layout must bear both).
 class Phone {
 public:
-    explicit Phone(Platform p) : w(p), sim(w.engine, filling()) {}
+    explicit Phone(Platform p) : w(test::gameScene(p)), sim(w.engine, filling()) {}
 
     // A game under way at its first hint, whose first step was watched and whose album notice
     // was read; `keys` are stored over that before the scene starts.
@@ -113,7 +113,7 @@ public:
         return false;
     }
 
-    test::GameWorld w;
+    test::World w;
     ads::AdSimulation sim;
     std::shared_ptr<BannerView> top, bottom;
 };

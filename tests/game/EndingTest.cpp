@@ -17,7 +17,8 @@
 namespace pelora {
 namespace {
 
-using test::GameWorld;
+using test::World;
+using test::gameScene;
 
 std::string extraKey(int k) { return "PL00_" + std::string(extraItems()[k].item); }
 std::string extraButton(int k) { return std::string(extraItems()[k].button); }
@@ -30,10 +31,10 @@ std::string extraWall(int k) {
 // A game scene started on a store seeded with integer keys (and the slot keys given), with
 // input released.
 struct Stage {
-    GameWorld w;
+    World w;
     explicit Stage(const std::vector<std::pair<std::string, int>>& keys, const std::vector<std::string>& slots = {},
                    Platform p = Platform::Editor)
-        : w(p) {
+        : w(gameScene(p)) {
         for (auto& [k, v] : keys) w.store.SetInt(k, v);
         for (size_t n = 0; n < slots.size(); ++n) w.store.SetString("PL00_item" + std::to_string(n), slots[n]);
         w.store.Save();

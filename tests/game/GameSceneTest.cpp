@@ -18,7 +18,8 @@
 namespace pelora {
 namespace {
 
-using test::GameWorld;
+using test::World;
+using test::gameScene;
 using Zoom = PL00_GameObject::zoomState;
 
 // Pictures keep the content pack's lower-case names.
@@ -27,15 +28,15 @@ std::string lower(std::string s) {
     return s;
 }
 
-std::string pictureOf(GameWorld& w, const std::string& name) {
+std::string pictureOf(World& w, const std::string& name) {
     Image* img = w.get(name).image();
     return img && img->sprite ? lower(img->sprite->name) : "";
 }
 
 // A started scene with input released (the 2 s lock is over).
 struct Started {
-    GameWorld w;
-    explicit Started(Platform p = Platform::Editor) : w(p) {
+    World w;
+    explicit Started(Platform p = Platform::Editor) : w(gameScene(p)) {
         w.startGame();
         w.advance(2.1);
     }
@@ -49,7 +50,7 @@ struct Started {
 };
 
 TEST(GameScene, InputIsRefusedForTwoSecondsThenTheMusicPlays) {
-    GameWorld w;
+    World w(gameScene());
     w.startGame();
     PL00_GameObject& g = w.game();
     auto* sound = PL00_SoundManager::Instance();
@@ -82,7 +83,7 @@ TEST(GameScene, InputIsRefusedForTwoSecondsThenTheMusicPlays) {
 }
 
 TEST(GameScene, StartUpLeavesRoomZeroTheListsAndThePictures) {
-    GameWorld w;
+    World w(gameScene());
     w.startGame();
     PL00_GameObject& g = w.game();
     EXPECT_TRUE(w.shown("Room00"));
@@ -116,13 +117,13 @@ TEST(GameScene, StartUpLeavesRoomZeroTheListsAndThePictures) {
 }
 
 TEST(GameScene, StartingTwiceKeepsTheHintStepAndSaveDestroyMarksTheStart) {
-    GameWorld first;
+    World first(gameScene());
     first.store.SetInt("PL00_HintCt", 17);
     first.store.SetInt("PL00_saveDestroy", 1);
     first.store.Save();
     first.startGame();
     first.advance(0.5);
-    GameWorld second(Platform::Editor, first.dataDir());
+    World second(gameScene(Platform::Editor, first.dataDir()));
     second.startGame();
     EXPECT_EQ(second.store.GetInt("PL00_HintCt"), 17);
     EXPECT_EQ(second.store.GetInt("PL00_start"), 1);
@@ -419,7 +420,7 @@ TEST(GameScene, SaveLoadRestoresPickUpsAndChangedRooms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameWorld w;
+        World w(gameScene());
         for (auto& [k, v] : c.keys) w.store.SetInt(k, v);
         w.store.Save();
         w.startGame();

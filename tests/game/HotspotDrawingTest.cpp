@@ -44,7 +44,7 @@ bool overlap(const Box& a, const Box& b) {
 }
 
 // Shows a room or view as the player would find it there, without the way there.
-void show(test::GameWorld& w, const std::string& name) {
+void show(test::World& w, const std::string& name) {
     if (name.rfind("Room", 0) == 0) {
         GameObject& room = *w.game().roomObjects.at(std::stoi(name.substr(4)));
         room.SetActive(true);
@@ -62,7 +62,7 @@ void show(test::GameWorld& w, const std::string& name) {
     EXPECT_TRUE(w.shown(name)) << name << " does not open";
 }
 
-void hide(test::GameWorld& w, const std::string& name) {
+void hide(test::World& w, const std::string& name) {
     GameObject& o = name.rfind("Room", 0) == 0 ? *w.game().roomObjects.at(std::stoi(name.substr(4))) : w.get(name);
     if (CanvasGroup* g = o.canvasGroup()) g->alpha = 0, g->interactable = false, g->blocksRaycasts = false;
     if (name.rfind("Room", 0) == 0 && name != "Room00") o.SetActive(false);
@@ -77,7 +77,7 @@ TEST(HotspotDrawing, EveryHotspotCoversItsDrawingAndATapAtItsCentreReachesIt) {
     ASSERT_GT(byView.size(), 80u);
 
     // An android phone: the banners lie in the header and the footer.
-    test::GameWorld w(Platform::Android);
+    test::World w(test::gameScene(Platform::Android));
     w.startGame();
     w.advance(3);  // the scene's own fade-in
     // The extra items of the bonus stage lie where they will be found.
@@ -176,7 +176,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
                 out.push_back(o);
         return out;
     };
-    test::GameWorld w(Platform::Editor);
+    test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
         ASSERT_EQ(w.game().stateImages.size(), 42u);
@@ -190,7 +190,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
         ASSERT_EQ(shown.size(), 2u);
         for (GameObject* o : shown) EXPECT_TRUE(o->activeSelf()) << o->name();
     }
-    test::GameWorld again(Platform::Editor, w.dataDir());
+    test::World again(test::gameScene(Platform::Editor, w.dataDir()));
     again.startGame();
     ASSERT_EQ(again.store.GetInt(std::string(box.key)), 1);
     for (GameObject* o : again.game().stateImages)
@@ -204,7 +204,7 @@ TEST(HotspotDrawing, DISABLED_SweepOfEveryViewWithEverythingTakenAndOpened) {
     const char* dir = std::getenv("PELORA_VIEW_SHOTS");
     if (!dir) GTEST_SKIP() << "set PELORA_VIEW_SHOTS to a folder";
     std::filesystem::create_directories(dir);
-    test::GameWorld w(Platform::Android);
+    test::World w(test::gameScene(Platform::Android));
     for (auto& s : objectStates()) w.store.SetInt(std::string(s.key), 1);
     for (const char* k : {"PL00_Set_Item_Driver00_00", "PL00_Set_Item_SmallKey00_00"}) w.store.SetInt(k, 1);
     for (auto& p : pickUps()) w.store.SetInt("PL00_" + std::string(p.item), 1);

@@ -10,7 +10,7 @@
 #include "ads/AdMobReward.h"
 #include "ads/AdWorld.h"
 #include "ads/GoogleMobileAdsBanner.h"
-#include "device/DeviceRig.h"
+#include "support/World.h"
 #include "audio/PL00_SoundManager.h"
 #include "game/PL00_GameObject.h"
 #include "game/PL00_MenuObject.h"
@@ -24,15 +24,16 @@ namespace {
 
 using ads::Format;
 using ads::Network;
-using test::GameWorld;
+using test::World;
+using test::gameScene;
 
 // The game scene after its 2 s start, with the ad components of the run when asked for (they
 // come with the first scenes and survive into the game scene).
 struct MenuGame {
-    GameWorld w;
+    World w;
     std::unique_ptr<ads::AdSimulation> sim;  // after the engine: it goes first
 
-    explicit MenuGame(Platform p = Platform::Editor, bool withAds = false, int coins = -1, bool bonus = false) : w(p) {
+    explicit MenuGame(Platform p = Platform::Editor, bool withAds = false, int coins = -1, bool bonus = false) : w(gameScene(p)) {
         if (coins >= 0) w.store.SetInt("OneCoin", coins);
         if (bonus) w.store.SetInt("PL00_BonusGame", 1);
         if (withAds) {
@@ -371,8 +372,9 @@ TEST(MenuButtons, TheCoinLabelFollowsTheDeviceLanguage) {
 // ---- pages and sharing (a small scene of the menu alone) ----
 
 struct MenuAlone {
-    test::DeviceRig r;
-    explicit MenuAlone(Platform p, Deployment d = {}) : r(p, std::move(d)) {
+    test::World r;
+    explicit MenuAlone(Platform p, Deployment d = {})
+        : r({.platform = p, .separateResources = true, .deployment = std::move(d)}) {
         r.load(R"({"objects": [{"name": "MenuObject", "behaviours": [{"type": "PL00_MenuObject"}]}]})");
         r.step();
     }
@@ -398,21 +400,21 @@ TEST(MenuPages, ReviewAndLineOpenTheirAddresses) {
 
 TEST(MenuPages, TheSharePictureIsWrittenOnceAndSharedWithTheStoredText) {
     MenuAlone a(Platform::Android);
-    std::filesystem::copy_file(std::string(PELORA_TEST_DATA) + "/demo/cup.png", a.r.resources.file("Icon_Android.png"));
+    std::filesystem::copy_file(std::string(PELORA_TEST_DATA) + "/demo/cup.png", a.r.resources->file("Icon_Android.png"));
     a.r.store.SetString("TwitterText", "I escaped from Pelora!");
     LogCapture log;
     a.menu().shareBtn();
     a.r.step();
-    std::string path = a.r.data.file("Icon_Android.png");
+    std::string path = a.r.dir.file("Icon_Android.png");
     EXPECT_EQ(a.menu().imagePath(), path);
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(a.r.resources.file("Icon_Android.png")));
+    EXPECT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(a.r.resources->file("Icon_Android.png")));
     EXPECT_EQ(a.r.backend.clipboard(), "I escaped from Pelora!");
     EXPECT_TRUE(log.contains("filePath:" + path));
     EXPECT_TRUE(log.contains("share: picture " + path));
     EXPECT_EQ(log.count("Success"), 1u);
 
-    std::filesystem::remove(a.r.resources.file("Icon_Android.png"));
+    std::filesystem::remove(a.r.resources->file("Icon_Android.png"));
     a.menu().shareBtn();
     a.r.step();
     EXPECT_EQ(log.count("Success"), 1u) << "the second share reuses the file";
@@ -442,7 +444,7 @@ namespace {
 TEST(MenuVolume, TheMenusSlidersSetAndKeepBothVolumes) {
     test::TempDir data;
     {
-        GameWorld w(Platform::Editor, data.path());
+        World w(gameScene(Platform::Editor, data.path()));
         w.startGame();
         w.advance(2.1);
         ASSERT_TRUE(w.tap("MenuBtn"));
@@ -460,7 +462,7 @@ TEST(MenuVolume, TheMenusSlidersSetAndKeepBothVolumes) {
         EXPECT_FLOAT_EQ(w.store.GetFloat("SEVol"), 0.25f);
         w.store.Save();
     }
-    GameWorld again(Platform::Editor, data.path());
+    World again(gameScene(Platform::Editor, data.path()));
     again.startGame();
     again.step();
     auto* sound = PL00_SoundManager::Instance();

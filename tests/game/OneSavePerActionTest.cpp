@@ -30,7 +30,7 @@ std::string gameScript() {
 }
 
 TEST(OneSavePerAction, EveryCommitOfTheWholeGameLeavesAFinishableStore) {
-    test::GameWorld w;
+    test::World w(test::gameScene());
     // The credits scene fades in through the fade manager the loading scene leaves.
     w.loadContent();
     std::ofstream(w.dir.file("fade.json"))

@@ -13,7 +13,8 @@
 namespace pelora {
 namespace {
 
-using test::GameWorld;
+using test::World;
+using test::gameScene;
 using State = PL00_HintCameraObject::btnState;
 
 // Close-ups that open from room 0's second wall.
@@ -29,23 +30,23 @@ std::string album(const std::vector<std::string>& names) {
     return camera::joinList(entries);
 }
 
-PL00_HintCameraObject& cam(GameWorld& w) { return *w.get("CameraManager").GetComponent<PL00_HintCameraObject>(); }
+PL00_HintCameraObject& cam(World& w) { return *w.get("CameraManager").GetComponent<PL00_HintCameraObject>(); }
 
 // Any object of the scene by name, shown or not.
-GameObject& any(GameWorld& w, const std::string& name) {
+GameObject& any(World& w, const std::string& name) {
     auto& all = cam(w).gameObject().scene()->all(name);
     if (all.empty()) throw std::runtime_error("no object " + name);
     return *all.front();
 }
 
-void seedRows(GameWorld& w, int lastRow) {
+void seedRows(World& w, int lastRow) {
     w.store.SetInt("PL00_isCameraList", 1);
     w.store.SetInt("PL00_RowCt", lastRow);
     w.store.SetInt("PL00_intCameraList", (lastRow + 1) * 10);
 }
 
 // Opens room 0's second wall and, on it, the close-up of that hotspot.
-void openOnWall01(GameWorld& w, const std::string& view) {
+void openOnWall01(World& w, const std::string& view) {
     if (!w.shown("R00_R00Wall01_00")) {
         ASSERT_TRUE(w.tap("Btn_R00_R00Wall01_00"));
         w.advance(0.6);
@@ -55,12 +56,12 @@ void openOnWall01(GameWorld& w, const std::string& view) {
     ASSERT_TRUE(w.shown(view));
 }
 
-void back(GameWorld& w) {
+void back(World& w) {
     ASSERT_TRUE(w.tap("zoomDBtn"));
     w.advance(0.6);
 }
 
-bool shutter(GameWorld& w) { return cam(w).BtnCameraObject00->activeSelf(); }
+bool shutter(World& w) { return cam(w).BtnCameraObject00->activeSelf(); }
 
 TEST(CameraAlbum, TheShutterShowsOnlyOverACloseUpThatMayBePhotographed) {
     struct Case {
@@ -86,7 +87,7 @@ TEST(CameraAlbum, TheShutterShowsOnlyOverACloseUpThatMayBePhotographed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameWorld w;
+        World w(gameScene());
         if (c.lastRow >= 0) seedRows(w, c.lastRow);
         w.store.SetString("PL00_CameraSpriteStr", album(c.photos));
         if (c.bonus) w.store.SetInt("PL00_BonusGame", 1);
@@ -104,7 +105,7 @@ TEST(CameraAlbum, TheShutterShowsOnlyOverACloseUpThatMayBePhotographed) {
 TEST(CameraAlbum, ThreePhotosAreStoredInOrderAndSurviveARestart) {
     test::TempDir data;
     {
-        GameWorld w(Platform::Editor, data.path());
+        World w(gameScene(Platform::Editor, data.path()));
         w.startGame();
         w.advance(2.5);
         ASSERT_TRUE(w.tap("CameraMenuBtn"));
@@ -137,7 +138,7 @@ TEST(CameraAlbum, ThreePhotosAreStoredInOrderAndSurviveARestart) {
         openOnWall01(w, "R00_Box00_01");
         EXPECT_FALSE(shutter(w));
     }
-    GameWorld again(Platform::Editor, data.path());
+    World again(gameScene(Platform::Editor, data.path()));
     again.startGame();
     auto& c = cam(again);
     EXPECT_EQ(c.photoCount(), 3);
@@ -151,7 +152,7 @@ TEST(CameraAlbum, ThreePhotosAreStoredInOrderAndSurviveARestart) {
 }
 
 TEST(CameraAlbum, TheEleventhPhotoNeedsTheSecondRow) {
-    GameWorld w;
+    World w(gameScene());
     seedRows(w, 0);
     w.store.SetString("PL00_CameraSpriteStr", album(kTen));
     w.store.Save();
@@ -187,7 +188,7 @@ TEST(CameraAlbum, RowsUnlockInOrderOnlyAndNeverShrink) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameWorld w;
+        World w(gameScene());
         w.startGame();
         for (int r : c.opened) cam(w).ShowCameraRowOpen(r);
         EXPECT_EQ(w.store.GetInt("PL00_RowCt"), c.rowCt);
@@ -198,7 +199,7 @@ TEST(CameraAlbum, RowsUnlockInOrderOnlyAndNeverShrink) {
 }
 
 TEST(CameraAlbum, TheBonusStageHidesTheShutterAndTheNextRow) {
-    GameWorld w;
+    World w(gameScene());
     seedRows(w, 1);
     w.store.SetInt("PL00_BonusGame", 1);
     w.store.Save();
@@ -218,7 +219,7 @@ TEST(CameraAlbum, APhotoOfWhatIsNoCloseUpDoesNothing) {
     const Case cases[] = {{"nothing in focus", ""}, {"a room", "Room02"}, {"an item close-up", "Item_Scissors00_00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameWorld w;
+        World w(gameScene());
         seedRows(w, 0);
         w.store.Save();
         w.startGame();
@@ -233,7 +234,7 @@ TEST(CameraAlbum, APhotoOfWhatIsNoCloseUpDoesNothing) {
 }
 
 TEST(CameraAlbum, ASlotIsSelectedEnlargedAndPutAwayByItsTaps) {
-    GameWorld w;
+    World w(gameScene());
     seedRows(w, 0);
     w.store.SetString("PL00_CameraSpriteStr", album({"R00_Box00_01", "R00_Box00_02"}));
     w.store.Save();
@@ -295,7 +296,7 @@ TEST(CameraAlbum, ASlotIsSelectedEnlargedAndPutAwayByItsTaps) {
 }
 
 TEST(CameraAlbum, AFullAlbumShowsTheCompletePanelAndItsAnimationOnce) {
-    GameWorld w;
+    World w(gameScene());
     seedRows(w, 7);
     w.store.SetInt("PL00_isCameraOK", 1);
     w.startGame();
@@ -308,7 +309,7 @@ TEST(CameraAlbum, AFullAlbumShowsTheCompletePanelAndItsAnimationOnce) {
     w.store.SetString("PL00_CameraSpriteStr", album(all));
     w.store.Save();
 
-    GameWorld full(Platform::Editor, w.dataDir());
+    World full(gameScene(Platform::Editor, w.dataDir()));
     full.startGame();
     full.advance(2.5);
     EXPECT_EQ(cam(full).photoCount(), 80);
@@ -331,7 +332,7 @@ TEST(CameraAlbum, AFullAlbumShowsTheCompletePanelAndItsAnimationOnce) {
 }
 
 TEST(CameraAlbum, BadSlotAndRowNumbersAreRefusedWithAMessage) {
-    GameWorld w;
+    World w(gameScene());
     w.startGame();
     LogCapture log;
     cam(w).checkBtnItem(80);

@@ -61,7 +61,7 @@ const Tables kTables = {
 class HintWorld {
 public:
     explicit HintWorld(const std::string& dataDir = "", ads::AdSettings s = networks(true, true))
-        : w(Platform::Editor, dataDir), sim(w.engine, s) {}
+        : w(test::gameScene(Platform::Editor, dataDir)), sim(w.engine, s) {}
 
     void start(int milestone, const Tables& t = kTables) {
         w.startGame();
@@ -95,7 +95,7 @@ public:
         w.advance(2 * PL00_HintImageManger::kCoverSeconds + kVideoSeconds + 0.3);
     }
 
-    test::GameWorld w;
+    test::World w;
     ads::AdSimulation sim;
     LogCapture log;
 };

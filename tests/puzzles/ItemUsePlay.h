@@ -40,7 +40,7 @@ class Play {
 public:
     // dataDir: continue the store of an earlier game (a restart); empty: a fresh one.
     explicit Play(const Seed& seed = {}, const std::string& dataDir = "")
-        : w(std::make_unique<GameWorld>(Platform::Editor, dataDir)) {
+        : w(std::make_unique<World>(gameScene(Platform::Editor, dataDir))) {
         for (auto& [k, v] : seed.keys) w->store.SetInt(k, v);
         for (size_t s = 0; s < seed.bar.size(); ++s) w->store.SetString("PL00_item" + std::to_string(s), seed.bar[s]);
         w->store.Save();
@@ -50,7 +50,7 @@ public:
         w->backend.recorder().clearHistory();
     }
 
-    GameWorld& world() { return *w; }
+    World& world() { return *w; }
     std::vector<std::string> startSounds;  // what sounded while the scene started
     PL00_GameObject& g() { return w->game(); }
     PL00_ItemManager& items() { return w->items(); }
@@ -121,7 +121,7 @@ public:
     void kill() { w.reset(); }
 
 private:
-    std::unique_ptr<GameWorld> w;
+    std::unique_ptr<World> w;
 };
 
 }  // namespace pelora::test

@@ -26,25 +26,25 @@ TEST(LockScreenshots, DISABLED_EveryLockAndClueView) {
                                "R05_Plant00_02", "R05_Calendar00_01", "R03_Clock00_05", "R02_Siphon00_02", "R00_Plant00_01",
                                "R05_Flag00_02", "R00_Sample00_03", "R04_Memo00_01", "R02_Register00_01",
                                "R02_Room03Door00_01", "R01_Note00_04"};
-    auto shot = [&](test::GameWorld& w, const std::string& name) {
+    auto shot = [&](test::World& w, const std::string& name) {
         w.step();
         std::string error;
         ASSERT_TRUE(w.engine.screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
     };
     // Each view replaces the last, which would otherwise lie above it when it comes later in the design.
-    auto open = [](test::GameWorld& w, const std::string& view) {
+    auto open = [](test::World& w, const std::string& view) {
         w.game().fadeInModule00(&w.get(view), w.game().fadeInObj02 ? "ZOOM02_02" : "ZOOM02");
         w.step();
     };
     for (const char* v : lockViews) {
-        test::GameWorld w;
+        test::World w(test::gameScene());
         w.startGame();
         w.advance(2.1);
         open(w, v);
         shot(w, v);
     }
     for (const char* v : clueViews) {
-        test::GameWorld w;
+        test::World w(test::gameScene());
         w.startGame();
         w.advance(2.1);
         open(w, v);
@@ -52,7 +52,7 @@ TEST(LockScreenshots, DISABLED_EveryLockAndClueView) {
     }
     // Part-way: each wheel lock set to its answer, the dials turned, taps entered, two pieces
     // swapped and one lifted, the keypad typed; the lamps half-way through.
-    test::GameWorld w;
+    test::World w(test::gameScene());
     w.startGame();
     w.advance(2.1);
     PL00_GameObject& g = w.game();
@@ -80,7 +80,7 @@ TEST(LockScreenshots, DISABLED_EveryLockAndClueView) {
     shot(w, "R03_Game00_01_lit");
     // And opened: the after-views.
     for (const AfterViewEntry& a : afterViews()) {
-        test::GameWorld o;
+        test::World o(test::gameScene());
         o.startGame();
         o.advance(2.1);
         open(o, std::string(a.view));

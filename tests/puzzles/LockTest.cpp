@@ -16,7 +16,8 @@
 namespace pelora {
 namespace {
 
-using test::GameWorld;
+using test::World;
+using test::gameScene;
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -25,7 +26,7 @@ std::string lower(std::string s) {
 
 // A started scene with input released and one lock view open at level 2.
 struct AtLock {
-    GameWorld w;
+    World w{gameScene()};
     explicit AtLock(const std::string& view, const std::string& tag = "ZOOM02") {
         w.startGame();
         w.advance(2.1);
@@ -413,7 +414,7 @@ TEST(LockRestart, SolvedLocksStaySolvedAndUnsolvedOnesStartAtZero) {
     s.tap("Btn_R03_EnterClock00");
     s.g().call("Btn_R01_ButtonMailbox00", 2);  // set, never entered
     s.w.advance(1);
-    GameWorld w(Platform::Editor, s.w.dataDir());
+    World w(gameScene(Platform::Editor, s.w.dataDir()));
     w.startGame();
     w.advance(2.1);
     PL00_GameObject& g = w.game();
@@ -433,7 +434,7 @@ TEST(LockRestart, SolvedLocksStaySolvedAndUnsolvedOnesStartAtZero) {
 // ---- the lamps ----
 
 TEST(Lamps, TheLampsLightInTurnAndTheButtonsReturnAtTheEnd) {
-    GameWorld w;
+    World w(gameScene());
     w.startGame();
     w.advance(2.1);
     PL00_GameObject& g = w.game();
@@ -466,7 +467,7 @@ TEST(Lamps, TheLampsLightInTurnAndTheButtonsReturnAtTheEnd) {
 }
 
 TEST(Lamps, TheBonusStageKeepsThemDark) {
-    GameWorld w;
+    World w(gameScene());
     w.startGame();
     w.advance(2.1);
     w.store.SetInt("PL00_BonusGame", 1);

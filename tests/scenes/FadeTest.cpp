@@ -9,7 +9,7 @@
 #include "platform/Render.h"
 #include "scenes/FadeInManager.h"
 #include "scenes/FadeManager.h"
-#include "scenes/SceneWorld.h"
+#include "support/World.h"
 
 namespace pelora {
 namespace {
@@ -36,7 +36,7 @@ protected:
         last = world.engine.drawList();
         return !last.empty() && last.back().kind == DrawCmd::Kind::Cover ? &last.back() : nullptr;
     }
-    test::SceneWorld world{{"A", "B", "C"}};
+    test::World world{{.platform = Platform::Editor, .buildList = {"A", "B", "C"}}};
     FadeManager* fader = nullptr;
     DrawList last;
 };
@@ -107,7 +107,7 @@ TEST_F(FadeTest, TheCoverIsAboveWhatTheCanvasAndOtherGuiPassesDraw) {
 }
 
 TEST(FadeManagerInstance, NoneLogsTheTypeNameIsNothing) {
-    test::SceneWorld world{{"Empty"}};
+    test::World world({.platform = Platform::Editor, .buildList = {"Empty"}});
     world.writeScene("Empty", R"({"objects": []})");
     world.engine.startScene("Empty");
     world.step();
@@ -117,7 +117,7 @@ TEST(FadeManagerInstance, NoneLogsTheTypeNameIsNothing) {
 }
 
 TEST(FadeInManagerTest, TenStepsFromOneToPointOneThenSoundStartAndGone) {
-    test::SceneWorld world{{"S"}};
+    test::World world({.platform = Platform::Editor, .buildList = {"S"}});
     world.writeScene("S", R"({"objects": [{"name": "FadeCanvas", "rect": {"anchor": "stretch"},
         "behaviours": [{"type": "FadeInManager"}],
         "children": [{"name": "FadeBackPanel", "rect": {"anchor": "stretch"}, "image": {"color": "#000000"}}]}]})");
@@ -152,7 +152,7 @@ TEST(LoadingTest, ConsentHoldsTheSwitchToTheFirstSceneUntilAnswered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SceneWorld world{{"First", "Wait"}};
+        test::World world({.platform = Platform::Editor, .buildList = {"First", "Wait"}});
         world.writeScene("First", R"({"objects": []})");
         world.writeScene("Wait", R"({"objects": [
             {"name": "GDPR_Popup", "active": false, "rect": {"anchor": "stretch"}, "children": [
@@ -180,7 +180,7 @@ TEST(LoadingTest, ConsentHoldsTheSwitchToTheFirstSceneUntilAnswered) {
 }
 
 TEST(LoadSceneComponent, TheBarFollowsTheBackgroundLoadOfZVGameScene) {
-    test::SceneWorld world{{"Holder"}};
+    test::World world({.platform = Platform::Editor, .buildList = {"Holder"}});
     std::filesystem::create_directories(world.dir.file("Scenes"));
     world.writeScene("Scenes/ZV_GameScene", R"({"objects": [{"name": "Arrived"}]})");
     world.writeScene("Holder", R"({"objects": [

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "scenes/FadeManager.h"
 #include "scenes/LoadZelvinScene.h"
-#include "scenes/SceneWorld.h"
+#include "support/World.h"
 #include "support/GamePack.h"
 #include "support/HttpServer.h"
 #include "support/Nginx.h"
@@ -32,7 +32,11 @@ TEST(LoadingScene, WithThePackItFadesIntoTheGameSceneWithTheContentKept) {
 }
 
 void fadesIntoTheGame(const std::string& url) {
-    test::SceneWorld world({"LoadPeloraScene", "PL00_GameScene"}, kScenes, url, test::gamePack() + "/resources");
+    test::World world({.platform = Platform::Editor,
+                      .buildList = {"LoadPeloraScene", "PL00_GameScene"},
+                      .sceneDir = kScenes,
+                      .resourceDir = test::gamePack() + "/resources",
+                      .contentUrl = url});
     world.engine.startScene("LoadPeloraScene");
     world.step();
     auto* loader = world.engine.FindObjectOfType<LoadZelvinScene>();
@@ -62,8 +66,11 @@ void fadesIntoTheGame(const std::string& url) {
 // However it wanders and turns, the leaf stays whole on the screen and clear of the loading
 // text and bar at the bottom.
 TEST(LoadingScene, TheLeafWandersClearOfTheTextAndTheBar) {
-    test::SceneWorld world({"LoadPeloraScene"}, kScenes, "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",
-                           test::gamePack() + "/resources");
+    test::World world({.platform = Platform::Editor,
+                      .buildList = {"LoadPeloraScene"},
+                      .sceneDir = kScenes,
+                      .resourceDir = test::gamePack() + "/resources",
+                      .contentUrl = "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/"});
     world.engine.startScene("LoadPeloraScene");
     world.step();
     auto* loader = world.engine.FindObjectOfType<LoadZelvinScene>();
@@ -87,9 +94,11 @@ TEST(LoadingScene, TheLeafWandersClearOfTheTextAndTheBar) {
 }
 
 TEST(LoadingScene, OfflineItShowsNGPanelAndItsBackButtonReturnsToTheTitleWithoutTheContent) {
-    test::SceneWorld world({"PL00_TitleScene", "LoadPeloraScene", "PL00_GameScene"}, kScenes,
-                           "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",
-                           test::gamePack() + "/resources");
+    test::World world({.platform = Platform::Editor,
+                      .buildList = {"PL00_TitleScene", "LoadPeloraScene", "PL00_GameScene"},
+                      .sceneDir = kScenes,
+                      .resourceDir = test::gamePack() + "/resources",
+                      .contentUrl = "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/"});
     LogCapture log;
     world.engine.startScene("LoadPeloraScene");
     world.step();

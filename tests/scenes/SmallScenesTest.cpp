@@ -4,7 +4,7 @@
 
 #include "audio/PL00_SoundManager.h"
 #include "platform/Log.h"
-#include "scenes/SceneWorld.h"
+#include "support/World.h"
 #include "support/GamePack.h"
 
 namespace pelora {
@@ -19,14 +19,15 @@ bool reachedTitle(const Engine& e) {
            e.fatalError().find(std::string(kTitleScene) + ".json") != std::string::npos;
 }
 
-struct SmallSceneWorld : test::SceneWorld {
-    SmallSceneWorld() : SceneWorld({kTitleScene}, std::string(PELORA_SOURCE_DIR) + "/data/scenes") {}
-};
+// The small scenes as they ship, with the title to go back to.
+test::WorldOptions smallScenes() {
+    return {.platform = Platform::Editor, .buildList = {kTitleScene}, .sceneDir = std::string(PELORA_SOURCE_DIR) + "/data/scenes"};
+}
 
 TEST(SmallScenes, EachStartsFromItsDesignAndItsBackButtonReachesTheTitle) {
     for (const char* scene : {"NowLoadingScene", "SelectScene", "Scenes/ZV_GameScene", "SampleScene"}) {
         SCOPED_TRACE(scene);
-        SmallSceneWorld world;
+        test::World world(smallScenes());
         LogCapture log;
         world.engine.startScene(scene);
         world.step();
@@ -46,7 +47,7 @@ TEST(SmallScenes, EachStartsFromItsDesignAndItsBackButtonReachesTheTitle) {
 }
 
 TEST(SmallScenes, TheLoadingNoticeLoadsZVGameSceneInTheBackgroundAfterAMoment) {
-    SmallSceneWorld world;
+    test::World world(smallScenes());
     world.engine.startScene("NowLoadingScene");
     world.step();
     std::vector<float> bar;
@@ -62,7 +63,7 @@ TEST(SmallScenes, TheLoadingNoticeLoadsZVGameSceneInTheBackgroundAfterAMoment) {
 }
 
 TEST(SmallScenes, WithTheContentLoadedTheBackButtonSoundsTheDecision) {
-    test::GameWorld world;
+    test::World world(test::gameScene());
     world.loadContent();
     world.engine.startScene("SelectScene");
     world.step();

@@ -470,7 +470,7 @@ TEST(Title, AFirstStartWithoutContentLogsNoError) {
 }
 
 TEST(Title, BackFromTheGameTheContentIsThereAndTheButtonsSound) {
-    test::GameWorld w;
+    test::World w(test::gameScene());
     w.startGame();
     w.advance(2.5);
     w.store.SetInt("npa", 0);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <stdexcept>
 
-#include "content/SpriteManager.h"
 #include "content/StartAssetBundleManager.h"
 #include "game/PL00_GameObject.h"
 #include "puzzles/PL00_ItemManager.h"
@@ -16,16 +15,6 @@ namespace pelora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-Engine::Settings engineSettings() {
-    Engine::Settings s;
-    s.sceneDir = std::string(PELORA_SOURCE_DIR) + "/data/scenes";
-    s.buildList = {"PL00_GameScene"};
-    s.resourceDir = gamePack() + "/resources";
-    return s;
-}
-
-std::string chooseDataDir(const TempDir& dir, const std::string& given) { return given.empty() ? dir.path() : given; }
 
 // What the pack is made from: the builder and the content design. A change to either makes a
 // new pack; the same inputs share one, across the test processes ctest starts.
@@ -65,16 +54,16 @@ const std::string& gamePack() {
 }
 
 
-GameWorld::GameWorld(Platform platform, const std::string& dataDir)
-    : os(osSettingsFor(chooseDataDir(dir, dataDir), platform), backend),
-      engine(engineSettings(), backend, store, os),
-      dataDir_(chooseDataDir(dir, dataDir)) {
-    store.open(dataDir_ + "/store.sqlite");
-    backend.setAudioClock([this] { return engine.time().unscaledTime; });
-    SpriteManager::resetForTesting();
+WorldOptions gameScene(Platform platform, const std::string& dataDir) {
+    WorldOptions o;
+    o.platform = platform;
+    o.sceneDir = std::string(PELORA_SOURCE_DIR) + "/data/scenes";
+    o.buildList = {"PL00_GameScene"};
+    o.resourceDir = gamePack() + "/resources";
+    o.dataDir = dataDir;
+    o.gameContent = true;
+    return o;
 }
-
-GameWorld::~GameWorld() { SpriteManager::resetForTesting(); }
 
 StartAssetBundleManager& loadGamePack(Engine& engine, const TempDir& bootDir) {
     std::string design = bootDir.file("boot.json");
@@ -93,60 +82,34 @@ StartAssetBundleManager& loadGamePack(Engine& engine, const TempDir& bootDir) {
     return *m;
 }
 
-void GameWorld::loadContent() {
+void World::loadContent() {
+    if (!options_.gameContent) throw std::runtime_error("this world has no game content (gameScene())");
     if (contentLoaded_) return;
     loadGamePack(engine, dir);
     contentLoaded_ = true;
 }
 
-void GameWorld::startGame() {
+void World::startGame() {
     loadContent();
     engine.startScene("PL00_GameScene");
     step();
 }
 
-PL00_GameObject& GameWorld::game() {
+PL00_GameObject& World::game() {
     auto* g = engine.FindObjectOfType<PL00_GameObject>();
     if (!g) throw std::runtime_error("no PL00_GameObject in the scene");
     return *g;
 }
 
-PL00_ItemManager& GameWorld::items() {
+PL00_ItemManager& World::items() {
     auto* m = engine.FindObjectOfType<PL00_ItemManager>();
     if (!m) throw std::runtime_error("no PL00_ItemManager in the scene");
     return *m;
 }
 
-void GameWorld::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine.step(1.0 / 24);
-}
-
-void GameWorld::openView(const std::string& view, const std::string& tag) {
+void World::openView(const std::string& view, const std::string& tag) {
     game().fadeInModule00(&get(view), tag);
     step();
-}
-
-void GameWorld::advance(double seconds) {
-    double until = engine.time().unscaledTime + seconds - 1e-9;
-    while (engine.time().unscaledTime < until) step();
-}
-
-bool GameWorld::tap(const std::string& name) {
-    GameObject* o = engine.Find(name);
-    if (!o || !engine.tapCentre(*o)) return false;
-    step();
-    return true;
-}
-
-GameObject& GameWorld::get(const std::string& name) {
-    GameObject* o = engine.Find(name);
-    if (!o) throw std::runtime_error("no active object " + name);
-    return *o;
-}
-
-bool GameWorld::shown(const std::string& name) {
-    GameObject* o = engine.Find(name);
-    return o && o->visible();
 }
 
 }  // namespace pelora::test

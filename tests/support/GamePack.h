@@ -10,8 +10,6 @@
 #include "support/World.h"
 
 namespace pelora {
-class PL00_GameObject;
-class PL00_ItemManager;
 class StartAssetBundleManager;
 }
 
@@ -26,41 +24,8 @@ const std::string& gamePack();
 // pack does not load.
 StartAssetBundleManager& loadGamePack(Engine& engine, const TempDir& bootDir);
 
-class GameWorld {
-public:
-    // dataDir: reuse a data folder (and its store) of an earlier world; empty: a fresh one.
-    explicit GameWorld(Platform platform = Platform::Editor, const std::string& dataDir = "");
-    ~GameWorld();
-
-    // A persistent StartAssetBundleManager reading the pack, its LoadData run to the end.
-    void loadContent();
-    // loadContent (once) and the game scene, run up to and including the first frame's Start.
-    void startGame();
-
-    PL00_GameObject& game();
-    PL00_ItemManager& items();
-    void step(int frames = 1);
-    // Opens a view (or room, or frame) through the controller with that tag and lets the change
-    // complete in the next frame.
-    void openView(const std::string& view, const std::string& tag);
-    void advance(double seconds);
-    // Taps the centre of the active object through the input queue; false when something else
-    // (or nothing) would take the tap there.
-    bool tap(const std::string& name);
-    GameObject& get(const std::string& name);
-    // Shown: active in the hierarchy and not faded out by an opacity group.
-    bool shown(const std::string& name);
-    const std::string& dataDir() const { return dataDir_; }
-
-    TempDir dir;
-    HeadlessBackend backend;
-    OperatingSystem os;
-    Store store;
-    Engine engine;
-
-private:
-    std::string dataDir_;
-    bool contentLoaded_ = false;
-};
+// A world of the game scene with the pack's resources: World::startGame loads the pack (once)
+// and starts the scene. dataDir: reuse a data folder (and its store) of an earlier world.
+WorldOptions gameScene(Platform platform = Platform::Editor, const std::string& dataDir = "");
 
 }  // namespace pelora::test
