@@ -1,7 +1,7 @@
 // pelora_contact_sheet: every picture of a built content pack on a few large sheets, drawn
 // through the game's own canvas renderer, so that the whole pack can be looked at at once.
 //
-//   pelora_contact_sheet [--pack DIR] [--out DIR] [--per-sheet N]
+//   pelora_contact_sheet [--pack DIR] [--out DIR] [--per-sheet N] [--only TEXT]
 //
 // Reads DIR/pelora/Android/spritebundle.bundle (default build/content) and writes PNG sheets to
 // OUT (default build/contact): rooms and wall views, close-ups (one sheet per room), items (each
@@ -37,10 +37,11 @@ constexpr int kScale = 3;
 constexpr float kSlot = 110;
 
 const char* kUsage =
-    "usage: pelora_contact_sheet [--pack DIR] [--out DIR] [--per-sheet N]\n"
+    "usage: pelora_contact_sheet [--pack DIR] [--out DIR] [--per-sheet N] [--only TEXT]\n"
     "  --pack DIR       the built content folder (default build/content)\n"
     "  --out DIR        where the sheets go (default build/contact)\n"
-    "  --per-sheet N    thumbnails on a sheet before the next one starts (default 40)\n";
+    "  --per-sheet N    thumbnails on a sheet before the next one starts (default 40)\n"
+    "  --only TEXT      only the pictures whose name holds TEXT (repeatable), to look at a few closely\n";
 
 struct Entry {
     std::string name;
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     std::string pack = std::string(PELORA_SOURCE_DIR) + "/build/content";
     std::string out = std::string(PELORA_SOURCE_DIR) + "/build/contact";
     int perSheet = 40;
+    std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help") return std::fputs(kUsage, stdout), 0;
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
         if (a == "--pack") pack = v;
         else if (a == "--out") out = v;
         else if (a == "--per-sheet" && std::atoi(v.c_str()) > 0) perSheet = std::atoi(v.c_str());
+        else if (a == "--only") only.push_back(v);
         else return std::fputs(kUsage, stderr), 2;
     }
     std::string error;
@@ -196,10 +199,20 @@ int main(int argc, char** argv) {
         default: return sheets[12];
         }
     };
+    auto wanted = [&](const std::string& name) {
+        if (only.empty()) return true;
+        for (auto& o : only)
+            if (name.find(o) != std::string::npos) return true;
+        return false;
+    };
     size_t missing = 0;
     std::vector<ContentName> names = gatherContentNames().pictures;
     for (auto& n : names) {
         auto it = pathOfKey.find(n.key);
+        if (it != pathOfKey.end() && !wanted(n.name)) {
+            pathOfKey.erase(it);
+            continue;
+        }
         if (it == pathOfKey.end()) {
             ++missing;
             continue;
@@ -213,6 +226,7 @@ int main(int argc, char** argv) {
     }
     // What the hint tables alone name.
     for (auto& [key, path] : pathOfKey) {
+        if (!wanted(key)) continue;
         auto bytes = std::make_shared<Bytes>();
         if (!bundle->read(path, *bytes, error)) continue;
         if (auto sprite = Sprite::fromPng(key, bytes, error)) sheets[12].entries.push_back({key, sprite});

@@ -402,7 +402,25 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
     if (on == "treats") {
         // A postcard of six treats in a row.
         paper(c, b, Rgb{0.93, 0.96, 0.98}, 0.02);
-        c.rect(b.sub(0.82, 0.08, 0.13, 0.3), Rgb{0.75, 0.2, 0.2});  // its stamp
+        // Its stamp: perforated white edges round a little coffee cup, a wavy postmark over it.
+        Box stamp = b.sub(0.82, 0.08, 0.13, 0.3);
+        c.rect({stamp.x + 2, stamp.y + 3, stamp.w, stamp.h}, Rgb{0, 0, 0, 0.18});
+        c.rect(stamp, kWhite);
+        double tooth = stamp.w / 6;
+        for (int i = 0; i <= 6; ++i) {
+            c.circle(stamp.x + i * tooth, stamp.y, tooth * 0.28, Rgb{0.93, 0.96, 0.98});
+            c.circle(stamp.x + i * tooth, stamp.y + stamp.h, tooth * 0.28, Rgb{0.93, 0.96, 0.98});
+        }
+        Box art = stamp.sub(0.14, 0.12, 0.72, 0.76);
+        c.rect(art, Rgb{0.55, 0.72, 0.82});
+        c.roundRect(art.sub(0.25, 0.42, 0.42, 0.38), art.w * 0.08, kWhite);
+        c.ring(art.px(0.72), art.py(0.58), art.w * 0.1, kWhite, art.w * 0.05);
+        c.ellipse(art.sub(0.25, 0.38, 0.42, 0.1), Rgb{0.35, 0.2, 0.12});
+        std::vector<double> wave;
+        for (int k = 0; k <= 12; ++k) wave.push_back(stamp.px(-0.45 + k * 0.1)), wave.push_back(stamp.py(0.35) + std::sin(k * 1.4) * stamp.h * 0.04);
+        c.polyline(wave, kDark.alpha(0.45), 2);
+        for (size_t k = 1; k < wave.size(); k += 2) wave[k] += stamp.h * 0.14;
+        c.polyline(wave, kDark.alpha(0.45), 2);
         for (size_t i = 0; i < k.marks.size(); ++i) {
             double w = b.w * 0.78 / k.marks.size();
             treat(c, {b.px(0.03) + i * w, b.py(0.25), w, w}, k.marks[i]);

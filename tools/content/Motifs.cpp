@@ -1,5 +1,6 @@
 #include "Motifs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -168,8 +169,18 @@ void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.rect(body.sub(0.2, close ? 0.1 : 0.2, 0.6, 0.06), kBlack);
     c.mark("body", body);
     if (opened(state)) hollow(c, body.sub(0.06, 0.3, 0.88, 0.62), p);
-    else if (is(state, "fitted") || close) {
-        c.circle(body.px(0.88), body.py(0.12), body.w * (close ? 0.04 : 0.07), kBrass);
+    // The lock's knob sits at the top right of the front. Until it is fitted, its socket there is
+    // empty: a brass rosette round a square hole, the shape of the knob's stem.
+    double kx = body.px(close ? 0.88 : 0.84), ky = body.py(close ? 0.12 : 0.2), kr = body.w * (close ? 0.045 : 0.08);
+    if (is(state, "fitted") || close) {
+        c.circle(kx + kr * 0.15, ky + kr * 0.2, kr, kBlack.alpha(0.3));
+        c.circle(kx, ky, kr, kBrass.darker(0.35));
+        c.circle(kx, ky, kr * 0.86, kBrass);
+        c.circle(kx - kr * 0.3, ky - kr * 0.3, kr * 0.25, kBrass.lighter(0.5));
+    } else {
+        c.circle(kx, ky, kr * 0.8, kBrass.darker(0.35));
+        c.circle(kx, ky, kr * 0.66, kBrass.darker(0.1));
+        c.rect({kx - kr * 0.24, ky - kr * 0.24, kr * 0.48, kr * 0.48}, kBlack);
     }
 }
 
@@ -186,6 +197,35 @@ void umbrellaStand(Canvas& c, Box b, const Palette& p, std::string_view state) {
     for (int i = 1; i < 4; ++i) c.line(body.px(i / 4.0), body.y, body.px(i / 4.0), body.y + body.h, kMetal.darker(0.35), 2);
 }
 
+// Lines of joined-up handwriting filling a box: words of loops with gaps between them, each
+// line ending at its own length. The same `seed` writes the same words.
+void handwriting(Canvas& c, Box b, int lines, Rgb ink, int seed) {
+    double pitch = b.h / lines;
+    double r = pitch * 0.15, width = std::max(2.0, pitch * 0.05);
+    for (int l = 0; l < lines; ++l) {
+        double base = b.y + pitch * (l + 0.72);
+        double end = b.px(l == lines - 1 ? 0.55 : 0.84 + 0.16 * std::sin(seed + l * 2.1));
+        double x = b.x + (l == 0 ? 0 : r);
+        for (int word = 0; x < end - r * 4; ++word) {
+            int letters = 2 + int(std::fabs(std::sin(seed * 3.7 + l * 1.3 + word * 2.9)) * 5);
+            std::vector<double> xy;
+            for (int k = 0; k <= letters * 8; ++k) {
+                double t = k * (2 * M_PI / 8);
+                int letter = k / 8;
+                // a loop or an arch per letter, some with a tall stroke
+                double v = std::fabs(std::sin(seed + l * 5.1 + word * 1.7 + letter * 2.3));
+                double tall = v > 0.8 ? 2.4 : 1.0;
+                double loop = v < 0.35 ? 0.2 : 0.7;
+                xy.push_back(x + r * 1.5 * t / (2 * M_PI) * 1.6 - r * loop * std::sin(t));
+                xy.push_back(base - r * tall * (1 - std::cos(t)) * 0.5 * 1.5);
+                if (xy[xy.size() - 2] > end) break;
+            }
+            c.polyline(xy, ink, width);
+            x = xy[xy.size() - 2] + r * 2.2;
+        }
+    }
+}
+
 void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box page = b.sub(0.15, 0.12, 0.7, 0.78);
     c.rect(page.sub(0.03, 0.02, 1, 1), kBlack.alpha(0.25));
@@ -193,8 +233,9 @@ void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.mark("body", page);
     if (is(state, "closed")) c.mark("marks", page.sub(0.08, 0.14, 0.84, 0.32));  // where the ink will show
     for (int i = 0; i < 9; ++i) c.line(page.px(0.08), page.py(0.12 + i * 0.09), page.px(0.92), page.py(0.12 + i * 0.09), kBlue.lighter(0.6), 2);
-    // The note's few lines of writing, the same on the wall and up close.
-    for (int i = 0; i < 4; ++i) c.line(page.px(0.12), page.py(0.2 + i * 0.09), page.px(0.5 + 0.1 * (i % 3)), page.py(0.2 + i * 0.09), p.ink, 3);
+    // The note's few lines of writing, the same on the wall and up close: looped handwriting,
+    // its strokes as thick for the page as a pen's, so that it reads as writing from afar.
+    handwriting(c, page.sub(0.1, 0.13, 0.8, 0.34), 4, p.ink.darker(0.2), 7);
     if (is(state, "detail"))  // pressed into the paper, faint until the ink brings them out
         for (int i = 0; i < 6; ++i) c.ring(page.px(0.15 + i * 0.14), page.py(0.62), page.w * 0.04, p.ink.alpha(0.18), 3);
     if (opened(state)) hollow(c, page.sub(0.25, 0.62, 0.5, 0.25), p);

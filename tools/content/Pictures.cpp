@@ -123,14 +123,30 @@ bool wallObjects(Canvas& c, const Context& ctx, int room, const std::string& wal
     return true;
 }
 
-// What a wall or room picture must leave free for its objects and what lies over it.
-std::vector<Box> keepClearOf(const Context& ctx, const std::vector<std::string>& walls) {
-    std::vector<Box> out;
-    for (auto& key : walls)
-        if (auto it = ctx.design.placed.find(key); it != ctx.design.placed.end())
-            for (const PlacedObject& o : it->second) out.push_back({o.box[0], o.box[1], o.box[2], o.box[3]});
-    if (auto it = ctx.design.lyingOn.find(ctx.job.name); it != ctx.design.lyingOn.end())
-        for (auto& b : it->second) out.push_back({b[0], b[1], b[2], b[3]});
+// What the furnishing of a room's walls must leave free: each wall's objects on its wall view
+// and on the room picture, and what lies on any picture of either.
+Clearance clearanceOf(const Context& ctx, int room) {
+    Clearance out;
+    auto add = [](std::vector<Box>& to, const std::vector<PlacedObject>& list) {
+        for (const PlacedObject& o : list) to.push_back({o.box[0], o.box[1], o.box[2], o.box[3]});
+    };
+    for (int w = 0; w < 2; ++w) {
+        char view[24], half[16];
+        std::snprintf(view, sizeof view, "R%02d_R%02dWall%02d", room, room, w);
+        std::snprintf(half, sizeof half, "Room%02d/%d", room, w);
+        if (auto it = ctx.design.placed.find(view); it != ctx.design.placed.end()) add(out.onView[w], it->second);
+        if (auto it = ctx.design.placed.find(half); it != ctx.design.placed.end()) add(out.onRoom[w], it->second);
+        for (auto& [picture, boxes] : ctx.design.lyingOn) {
+            bool onView = picture.rfind(view, 0) == 0;
+            char roomName[16];
+            std::snprintf(roomName, sizeof roomName, "oom%02d_", room);
+            bool onRoom = picture.size() > 7 && picture.compare(1, 6, roomName) == 0;
+            for (auto& b : boxes) {
+                if (onView) out.onView[w].push_back({b[0], b[1], b[2], b[3]});
+                if (onRoom && w == 0) out.onRoom[b[0] < 375 ? 0 : 1].push_back({b[0], b[1], b[2], b[3]});
+            }
+        }
+    }
     return out;
 }
 
@@ -143,7 +159,7 @@ bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, cons
         // Two walls meet in the middle; each half holds one wall's objects.
         char keys[2][16];
         for (int w = 0; w < 2; ++w) std::snprintf(keys[w], sizeof keys[w], "Room%02d/%d", room, w);
-        drawRoomShell(c, p, room, floorY, true, keepClearOf(ctx, {keys[0], keys[1]}));
+        drawRoomShell(c, p, room, floorY, -1, clearanceOf(ctx, room));
         for (int w = 0; w < 2; ++w) {
             const char* key = keys[w];
             if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
@@ -159,7 +175,7 @@ bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, cons
     } else {
         char key[24];
         std::snprintf(key, sizeof key, "R%02d_R%02dWall%02d", room, room, onlyWall);
-        drawRoomShell(c, p, room, floorY, false, keepClearOf(ctx, {key}));
+        drawRoomShell(c, p, room, floorY, onlyWall, clearanceOf(ctx, room));
         if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
     }
     drawRoomLight(c, room, floorY);

@@ -1,5 +1,6 @@
 #include "Scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -247,20 +248,20 @@ void sack(Canvas& c, Box b) {
     c.line(b.px(0.5), b.py(0.47), b.px(0.5), b.py(0.73), burlap, 3);
 }
 
-void sconce(Canvas& c, double cx, double cy, const Palette& p) {
-    c.rect({cx - 5, cy, 10, 30}, p.trim.darker(0.3));
-    c.polygon({cx - 26, cy + 30, cx + 26, cy + 30, cx + 16, cy - 6, cx - 16, cy - 6}, Rgb{0.98, 0.9, 0.7});
+void sconce(Canvas& c, double cx, double cy, const Palette& p, double s) {
+    c.rect({cx - 5 * s, cy, 10 * s, 30 * s}, p.trim.darker(0.3));
+    c.polygon({cx - 26 * s, cy + 30 * s, cx + 26 * s, cy + 30 * s, cx + 16 * s, cy - 6 * s, cx - 16 * s, cy - 6 * s}, Rgb{0.98, 0.9, 0.7});
 }
 
-void pendant(Canvas& c, double cx, double top, double length, const Palette& p) {
+void pendant(Canvas& c, double cx, double top, double length, const Palette& p, double s) {
     c.line(cx, top, cx, top + length, p.ink, 2);
     double y = top + length;
-    c.polygon({cx - 34, y + 28, cx + 34, y + 28, cx + 12, y, cx - 12, y}, p.trim.darker(0.1));
-    c.ellipse({cx - 34, y + 22, 68, 12}, Rgb{1, 0.94, 0.75});
+    c.polygon({cx - 34 * s, y + 28 * s, cx + 34 * s, y + 28 * s, cx + 12 * s, y, cx - 12 * s, y}, p.trim.darker(0.1));
+    c.ellipse({cx - 34 * s, y + 22 * s, 68 * s, 12 * s}, Rgb{1, 0.94, 0.75});
 }
 
-void window(Canvas& c, Box b, const Palette& p) {
-    c.rect({b.x - 10, b.y - 10, b.w + 20, b.h + 20}, p.trim.darker(0.15));
+void window(Canvas& c, Box b, const Palette& p, double s) {
+    c.rect({b.x - 10 * s, b.y - 10 * s, b.w + 20 * s, b.h + 20 * s}, p.trim.darker(0.15));
     Box glass = b.sub(0.04, 0.04, 0.92, 0.92);
     verticalGradient(c, glass, kSky.darker(0.05), kSky.lighter(0.45));
     c.ellipse(glass.sub(0.08, 0.22, 0.4, 0.18), kWhite.alpha(0.85));
@@ -271,86 +272,121 @@ void window(Canvas& c, Box b, const Palette& p) {
               Rgb{0.55, 0.6, 0.7});
     c.rect(glass.sub(0.48, 0, 0.04, 1), p.trim);
     c.rect(glass.sub(0, 0.48, 1, 0.04), p.trim);
-    c.rect({b.x - 18, b.y + b.h + 6, b.w + 36, 14}, p.trim);  // the sill
+    c.rect({b.x - 18 * s, b.y + b.h + 6 * s, b.w + 36 * s, 14 * s}, p.trim);  // the sill
     // Curtains, gathered at the sides.
     Rgb cloth = p.accent.lighter(0.15);
-    c.polygon({b.x - 26, b.y - 16, b.x + b.w * 0.14, b.y - 16, b.x + b.w * 0.06, b.y + b.h * 0.6, b.x - 20, b.y + b.h + 10}, cloth);
-    c.polygon({b.x + b.w + 26, b.y - 16, b.x + b.w * 0.86, b.y - 16, b.x + b.w * 0.94, b.y + b.h * 0.6, b.x + b.w + 20, b.y + b.h + 10}, cloth);
+    c.polygon({b.x - 26 * s, b.y - 16 * s, b.x + b.w * 0.14, b.y - 16 * s, b.x + b.w * 0.06, b.y + b.h * 0.6, b.x - 20 * s, b.y + b.h + 10 * s}, cloth);
+    c.polygon({b.x + b.w + 26 * s, b.y - 16 * s, b.x + b.w * 0.86, b.y - 16 * s, b.x + b.w * 0.94, b.y + b.h * 0.6, b.x + b.w + 20 * s, b.y + b.h + 10 * s}, cloth);
     for (int k = 0; k < 3; ++k) {
-        c.line(b.x - 16 + k * 10, b.y - 10, b.x - 12 + k * 8, b.y + b.h, cloth.darker(0.2), 2);
-        c.line(b.x + b.w + 16 - k * 10, b.y - 10, b.x + b.w + 12 - k * 8, b.y + b.h, cloth.darker(0.2), 2);
+        c.line(b.x + (-16 + k * 10) * s, b.y - 10 * s, b.x + (-12 + k * 8) * s, b.y + b.h, cloth.darker(0.2), 2 * s);
+        c.line(b.x + b.w + (16 - k * 10) * s, b.y - 10 * s, b.x + b.w + (12 - k * 8) * s, b.y + b.h, cloth.darker(0.2), 2 * s);
     }
-    c.rect({b.x - 34, b.y - 22, b.w + 68, 8}, p.ink);  // the rail
+    c.rect({b.x - 34 * s, b.y - 22 * s, b.w + 68 * s, 8 * s}, p.ink);  // the rail
 }
 
 struct Prop {
-    enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce } kind;
-    Box box;
+    enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce, Pendant } kind;
+    Box box;  // on the wall view
     int variant = 0;
 };
 
-// Where each room's furnishing may go, most wanted first; what would cover an object is left out.
-std::vector<Prop> propsOf(int room, double floorY, bool overview) {
-    std::vector<Prop> out;
-    double w = 750;
-    if (overview) {
-        out.push_back({Prop::Window, {w * 0.14, 250, w * 0.22, 150}});
-        out.push_back({Prop::Window, {w * 0.64, 250, w * 0.22, 150}});
-    } else {
-        out.push_back({Prop::Window, {w * 0.3, 215, w * 0.4, 140}});
-        out.push_back({Prop::Window, {w * 0.06, 215, w * 0.26, 140}});
-        out.push_back({Prop::Window, {w * 0.68, 215, w * 0.26, 140}});
+const double kWallFloor = 1334 * 0.74;  // the floor line of a wall view
+const double kRoomFloor = 1334 * 0.7;   // and of a room picture
+const double kTop = 190;                // the back wall's top in both
+
+// The furnishing of each wall, where it hangs or stands on the wall view, chosen around that
+// wall's objects. A room picture shows each of its two walls' furnishing in the same places at
+// half the size, so the wall view is the same wall, nearer.
+std::vector<Prop> candidatesOf(int room, int wall) {
+    auto pendantAt = [](double x) { return Prop{Prop::Pendant, {x - 36, kTop, 72, 70}}; };
+    switch (room * 2 + wall) {
+        case 0:  // the entrance, by the front door: a window over the sign, two pictures
+            return {{Prop::Window, {225, 215, 300, 130}}, {Prop::Frame, {60, 400, 150, 120}, 0},
+                    {Prop::Frame, {540, 420, 150, 120}, 1}, pendantAt(120), pendantAt(630)};
+        case 1:  // the entrance, by the lamp: a window, a picture of beans, a shelf of cups
+            return {{Prop::Window, {400, 215, 260, 130}}, {Prop::Frame, {70, 300, 160, 130}, 3},
+                    {Prop::Shelf, {500, 560, 210, 130}, 1}, pendantAt(170)};
+        case 2:  // the counter, by the mailbox: a window, a shelf of jars and cups, a picture
+            return {{Prop::Window, {100, 215, 280, 130}}, {Prop::Shelf, {40, 500, 200, 130}, 1},
+                    {Prop::Frame, {525, 390, 160, 125}, 3}, pendantAt(560)};
+        case 3:  // the counter, by the dog: the menu board and a shelf of jars
+            return {{Prop::Menu, {330, 390, 170, 210}}, {Prop::Shelf, {510, 560, 200, 130}, 0},
+                    {Prop::Frame, {520, 250, 150, 110}, 1}, pendantAt(150)};
+        case 4:  // the music corner, by its door: a window and records on the wall
+            return {{Prop::Window, {440, 215, 270, 130}}, {Prop::Frame, {60, 390, 150, 130}, 2},
+                    {Prop::Frame, {560, 390, 130, 130}, 2}, pendantAt(200)};
+        case 5:  // the music corner, by the gramophone: shelves of books, a record, a window
+            return {{Prop::Window, {220, 215, 260, 130}}, {Prop::Frame, {320, 420, 150, 150}, 2},
+                    {Prop::Shelf, {40, 600, 210, 130}, 2}, {Prop::Shelf, {500, 600, 210, 130}, 2},
+                    {Prop::Frame, {540, 400, 150, 120}, 0}, pendantAt(560)};
+        case 6:  // the shelf room, by its two doors: a window between two pictures
+            return {{Prop::Window, {200, 215, 350, 130}}, {Prop::Frame, {40, 420, 150, 120}, 1},
+                    {Prop::Frame, {560, 420, 140, 110}, 0}};
+        case 7:  // the shelf room, by the clock: a window, books, a picture
+            return {{Prop::Window, {50, 215, 230, 130}}, {Prop::Shelf, {40, 600, 210, 130}, 2},
+                    {Prop::Frame, {300, 640, 150, 110}, 0}, pendantAt(600)};
+        case 8:  // the roastery, by the box: sacks of beans on the floor, a shelf of jars
+            return {{Prop::Window, {100, 215, 230, 130}}, {Prop::Shelf, {470, 600, 210, 140}, 0},
+                    {Prop::Sack, {250, 857, 110, 130}}, {Prop::Sack, {370, 880, 95, 107}}, pendantAt(560)};
+        case 9:  // the roastery, by the roaster: shelves of jars, a picture of beans
+            return {{Prop::Window, {230, 215, 290, 130}}, {Prop::Shelf, {40, 520, 210, 140}, 0},
+                    {Prop::Frame, {300, 420, 150, 110}, 3}, {Prop::Shelf, {500, 520, 210, 140}, 0}};
+        case 10:  // the back room, by the camera: a window, a picture, a wall lamp
+            return {{Prop::Window, {90, 215, 280, 130}}, {Prop::Frame, {70, 420, 140, 150}, 0},
+                    {Prop::Sconce, {330, 430, 90, 60}}, pendantAt(600)};
+        default:  // the back room, by the seal: two pictures and a shelf of books
+            return {{Prop::Frame, {70, 420, 140, 150}, 3}, {Prop::Frame, {560, 430, 130, 150}, 0},
+                    {Prop::Shelf, {500, 610, 210, 120}, 2}, pendantAt(375)};
     }
-    const double hi = 230, mid = 420;
-    switch (room) {
-        case 0:
-            out.push_back({Prop::Frame, {60, mid, 150, 120}, 0});
-            out.push_back({Prop::Frame, {540, mid, 150, 120}, 1});
-            out.push_back({Prop::Sconce, {330, mid, 90, 60}});
-            break;
-        case 1:
-            out.push_back({Prop::Menu, {290, mid + 10, 170, 200}});
-            out.push_back({Prop::Shelf, {40, mid + 80, 200, 130}, 1});
-            out.push_back({Prop::Shelf, {510, mid + 80, 200, 130}, 0});
-            out.push_back({Prop::Frame, {60, mid - 20, 140, 110}, 3});
-            break;
-        case 2:
-            out.push_back({Prop::Frame, {50, mid, 130, 130}, 2});
-            out.push_back({Prop::Frame, {570, mid, 130, 130}, 2});
-            out.push_back({Prop::Frame, {300, mid + 150, 150, 120}, 0});
-            out.push_back({Prop::Shelf, {500, mid + 170, 210, 120}, 2});
-            break;
-        case 3:
-            out.push_back({Prop::Frame, {560, mid, 140, 110}, 1});
-            out.push_back({Prop::Shelf, {40, mid + 40, 200, 130}, 2});
-            out.push_back({Prop::Frame, {300, hi + 360, 150, 110}, 0});
-            break;
-        case 4:
-            out.push_back({Prop::Shelf, {40, mid, 210, 140}, 0});
-            out.push_back({Prop::Shelf, {500, mid, 210, 140}, 0});
-            out.push_back({Prop::Sack, {250, floorY - 120, 100, 122}});
-            out.push_back({Prop::Sack, {600, floorY - 120, 100, 122}});
-            out.push_back({Prop::Sack, {30, floorY - 110, 95, 112}});
-            out.push_back({Prop::Frame, {300, mid + 150, 150, 110}, 3});
-            break;
-        default:
-            out.push_back({Prop::Frame, {60, mid, 130, 150}, 0});
-            out.push_back({Prop::Frame, {560, mid, 130, 150}, 3});
-            out.push_back({Prop::Sconce, {330, mid + 40, 90, 60}});
-            out.push_back({Prop::Shelf, {260, mid + 180, 230, 120}, 2});
-            break;
+}
+
+// Where a wall view's prop lies on the room picture: at half the size in that wall's half, its
+// centre at the height the room picture gives the wall's hanging things; what stands on the
+// floor stands on the room's floor.
+const double kRoomScale = 0.58;  // the size of a wall's furnishing on the room picture
+
+Box onRoomPicture(const Prop& prop, int wall) {
+    const Box& b = prop.box;
+    double w = b.w * kRoomScale, h = b.h * kRoomScale;
+    // Each wall is half as wide there, between a side wall and the middle; a prop near a side
+    // moves in just enough to stay on its wall.
+    double x = std::clamp(wall * 349 + 26 + (b.px(0.5) - 26) / 2 - w / 2, wall ? 383.0 : 32.0, (wall ? 718 : 367) - w);
+    double y;
+    if (prop.kind == Prop::Sack) y = kRoomFloor - (kWallFloor - (b.y + b.h)) / 2 - h;
+    else if (prop.kind == Prop::Pendant) y = kTop;
+    else y = kTop + (b.y + b.h / 2 - kTop) * 0.78 - h / 2;
+    return {x, y, w, h};
+}
+
+// The candidates of a wall that stand clear of its objects on both pictures and of each other,
+// the same for every state of the wall (what lies there for a while counts as always there).
+std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
+    std::vector<Prop> out;
+    std::vector<Box> neighbours;  // the other wall's, where the two meet on the room picture
+    if (wall == 1)
+        for (const Prop& o : propsOfWall(room, 0, clear)) neighbours.push_back(onRoomPicture(o, 0));
+    for (const Prop& prop : candidatesOf(room, wall)) {
+        bool free = !overlaps(prop.box, {0, 0, 750, 120}, 0);  // under the header bar nothing would be seen
+        for (const Box& t : clear.onView[wall]) free = free && !overlaps(prop.box, t, 14);
+        Box mapped = onRoomPicture(prop, wall);
+        for (const auto& side : clear.onRoom)
+            for (const Box& t : side) free = free && !overlaps(mapped, t, 8);
+        for (const Box& t : neighbours) free = free && !overlaps(mapped, t, 20);
+        for (const Prop& o : out) free = free && !overlaps(prop.box, o.box, 14);
+        if (free) out.push_back(prop);
     }
     return out;
 }
 
-void drawProp(Canvas& c, const Prop& prop, const Palette& p) {
+void drawProp(Canvas& c, const Prop& prop, Box at, const Palette& p, double s) {
     switch (prop.kind) {
-        case Prop::Window: window(c, prop.box, p); break;
-        case Prop::Frame: frame(c, prop.box, p, prop.variant); break;
-        case Prop::Shelf: wallShelf(c, prop.box, p, prop.variant); break;
-        case Prop::Menu: menuBoard(c, prop.box); break;
-        case Prop::Sack: sack(c, prop.box); break;
-        case Prop::Sconce: sconce(c, prop.box.px(0.5), prop.box.py(0.3), p); break;
+        case Prop::Window: window(c, at, p, s); break;
+        case Prop::Frame: frame(c, at, p, prop.variant); break;
+        case Prop::Shelf: wallShelf(c, at, p, prop.variant); break;
+        case Prop::Menu: menuBoard(c, at); break;
+        case Prop::Sack: sack(c, at); break;
+        case Prop::Sconce: sconce(c, at.px(0.5), at.py(0.3), p, s); break;
+        case Prop::Pendant: pendant(c, at.px(0.5), kTop - 10, 42 * s, p, s); break;
     }
 }
 
@@ -358,6 +394,7 @@ void drawProp(Canvas& c, const Prop& prop, const Palette& p) {
 struct Lights {
     std::vector<std::pair<double, double>> lamps;
     std::vector<Box> windows;
+    double scale = 1;  // the lamps' glow: smaller on a room picture, where everything is further
 };
 // A picture is drawn by one thread from its shell to its light, so the lights the shell placed
 // are kept per thread until the light pass.
@@ -411,7 +448,8 @@ void contactShadow(Canvas& c, Box o, double floorY) {
     }
 }
 
-double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool overview, const std::vector<Box>& keepClear) {
+double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int wall, const Clearance& clear) {
+    bool overview = wall < 0;
     Box b = c.box();
     double vx = b.w / 2, vy = (kCeiling + floorY) / 2;  // the vanishing point, at eye height
     Lights& lights = lightsOf();
@@ -425,8 +463,7 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool 
     }
     c.rect({0, kCeiling - 10, b.w, 10}, p.trim.lighter(0.1));  // the cornice
     // The back wall and the two side walls in shade.
-    Box wall{kSide, kCeiling, b.w - 2 * kSide, floorY - kCeiling};
-    wallSurface(c, wall, p, room, 1.0);
+    wallSurface(c, {kSide, kCeiling, b.w - 2 * kSide, floorY - kCeiling}, p, room, 1.0);
     if (overview) {
         // Two walls meet in the middle: a pilaster marks the corner.
         c.rect({b.w / 2 - 9, kCeiling, 18, floorY - kCeiling}, p.trim.lighter(0.15));
@@ -468,29 +505,20 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool 
     c.rect({kSide, floorY - 16, b.w - 2 * kSide, 16}, p.trim);  // the skirting
     c.rect({kSide, floorY - 16, b.w - 2 * kSide, 3}, p.trim.lighter(0.3));
 
-    // Furnishing, where no object stands.
-    std::vector<Box> taken = keepClear;
-    taken.push_back({0, 0, b.w, 120});  // under the header bar nothing would be seen
-    bool windowPlaced = false;
-    for (const Prop& prop : propsOf(room, floorY, overview)) {
-        if (prop.kind == Prop::Window && windowPlaced && !overview) continue;
-        bool free = true;
-        for (const Box& t : taken) free = free && !overlaps(prop.box, t, 14);
-        if (!free) continue;
-        drawProp(c, prop, p);
-        taken.push_back(prop.box);
-        if (prop.kind == Prop::Window) windowPlaced = true, lights.windows.push_back(prop.box);
-        if (prop.kind == Prop::Sconce) lights.lamps.push_back({prop.box.px(0.5), prop.box.py(0.3) + 10});
+    // Furnishing: each wall's own, where none of its objects stands on its wall view or on the
+    // room picture, so that both show the same things in the same places.
+    for (int w = 0; w < 2; ++w) {
+        if (wall >= 0 && w != wall) continue;
+        for (const Prop& prop : propsOfWall(room, w, clear)) {
+            double s = wall < 0 ? kRoomScale : 1.0;
+            Box at = wall < 0 ? onRoomPicture(prop, w) : prop.box;
+            drawProp(c, prop, at, p, s);
+            if (prop.kind == Prop::Window) lights.windows.push_back(at);
+            if (prop.kind == Prop::Sconce) lights.lamps.push_back({at.px(0.5), at.py(0.3) + 10 * s});
+            if (prop.kind == Prop::Pendant) lights.lamps.push_back({at.px(0.5), kCeiling - 10 + 66 * s});
+        }
     }
-    // Pendant lamps from the ceiling, clear of everything.
-    for (double x : {b.w * 0.2, b.w * 0.8}) {
-        Box lamp{x - 36, kCeiling, 72, 70};
-        bool free = true;
-        for (const Box& t : taken) free = free && !overlaps(lamp, t, 6);
-        if (!free) continue;
-        pendant(c, x, kCeiling - 10, 42, p);
-        lights.lamps.push_back({x, kCeiling + 56});
-    }
+    lights.scale = wall < 0 ? 0.6 : 1.0;
     return floorY;
 }
 
@@ -507,7 +535,7 @@ void drawRoomLight(Canvas& c, int room, double floorY) {
         }
         glow(c, w.px(0.5), w.py(0.5), w.w * 0.75, Rgb{1, 1, 0.95}, 0.12);
     }
-    for (auto [x, y] : lights.lamps) glow(c, x, y, 130, kWarmLight, room == 4 ? 0.2 : 0.15);
+    for (auto [x, y] : lights.lamps) glow(c, x, y, 130 * lights.scale, kWarmLight, room == 4 ? 0.2 : 0.15);
     // The corners fall into shade.
     vignette(c, b.h * 0.5, b.h * 0.42, b.h * 0.62, 0.3);
 }

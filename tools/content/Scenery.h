@@ -16,10 +16,15 @@ void glow(Canvas& c, double cx, double cy, double r, Rgb colour, double alpha);
 // A soft shadow under something standing on the floor.
 void contactShadow(Canvas& c, Box object, double floorY);
 
-// A wall view or a room picture: everything behind the objects. `keepClear` are the rectangles
-// of the objects, items and hotspots, which the furnishing leaves free. Returns the floor line.
-double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, bool overview,
-                     const std::vector<Box>& keepClear);
+// What a room's furnishing leaves free, per wall: the boxes of its objects and of what lies
+// there, on its wall view and on the room picture.
+struct Clearance {
+    std::vector<Box> onView[2], onRoom[2];
+};
+
+// A wall view (`wall` 0 or 1) or the room picture (-1): everything behind the objects, each
+// wall's furnishing in the same places on both. Returns the floor line.
+double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int wall, const Clearance& clear);
 // Light over the finished picture: the window's shaft, the lamps' glow, the corners' shade.
 void drawRoomLight(Canvas& c, int room, double floorY);
 
