@@ -327,7 +327,7 @@ std::vector<Prop> candidatesOf(int room, int wall) {
                     {Prop::Frame, {300, 640, 150, 110}, 0}, pendantAt(600)};
         case 8:  // the roastery, by the box: sacks of beans on the floor, a shelf of jars
             return {{Prop::Window, {100, 215, 230, 130}}, {Prop::Shelf, {470, 600, 210, 140}, 0},
-                    {Prop::Sack, {250, 857, 110, 130}}, {Prop::Sack, {370, 880, 95, 107}}, pendantAt(560)};
+                    {Prop::Sack, {250, 857, 110, 130}}, {Prop::Sack, {385, 890, 85, 97}}, pendantAt(560)};
         case 9:  // the roastery, by the roaster: shelves of jars, a picture of beans
             return {{Prop::Window, {230, 215, 290, 130}}, {Prop::Shelf, {40, 520, 210, 140}, 0},
                     {Prop::Frame, {300, 420, 150, 110}, 3}, {Prop::Shelf, {500, 520, 210, 140}, 0}};
