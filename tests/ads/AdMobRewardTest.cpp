@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdMobReward.h"
-#include "ads/AdWorld.h"
+#include "support/World.h"
 
 namespace pelora {
 namespace {
@@ -31,9 +31,9 @@ const Slot kSlots[] = {
 };
 
 struct Coordinator {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     AdMobReward& r;
-    Coordinator() : r((a.load(kScene), a.frame(), a.behaviour<AdMobReward>("AdMob"))) {}
+    Coordinator() : r((a.load(kScene), a.step(), a.behaviour<AdMobReward>("AdMob"))) {}
 };
 
 TEST(AdMobReward, TwoLoadsInARowStartOneLoad) {
@@ -41,12 +41,12 @@ TEST(AdMobReward, TwoLoadsInARowStartOneLoad) {
         Coordinator c;
         (c.r.*s.load)();
         (c.r.*s.load)();
-        EXPECT_EQ(c.a.requests(Network::AdMob, Format::Rewarded), 1) << s.name;
+        EXPECT_EQ(c.a.ads->requests(Network::AdMob, Format::Rewarded), 1) << s.name;
         EXPECT_FALSE(c.r.*s.reload) << s.name;
-        EXPECT_TRUE(c.a.until([&] { return (c.r.*s.loaded)(); })) << s.name;
+        EXPECT_TRUE(c.a.stepUntil([&] { return (c.r.*s.loaded)(); })) << s.name;
         (c.r.*s.load)();  // loaded: still nothing to do
-        c.a.frames(2);
-        EXPECT_EQ(c.a.requests(Network::AdMob, Format::Rewarded), 1) << s.name;
+        c.a.step(2);
+        EXPECT_EQ(c.a.ads->requests(Network::AdMob, Format::Rewarded), 1) << s.name;
     }
 }
 
@@ -61,9 +61,9 @@ TEST(AdMobReward, AFailedLoadSetsTheFailFlagAndTheNextCallLoadsAgain) {
     for (const Slot& s : kSlots)
         for (const Case& k : cases) {
             Coordinator c;
-            c.a.set(Network::AdMob, Format::Rewarded, k.network);
+            c.a.ads->set(Network::AdMob, Format::Rewarded, k.network);
             (c.r.*s.load)();
-            EXPECT_TRUE(c.a.until([&] { return c.r.isRewardFail; })) << s.name << ", " << k.why;
+            EXPECT_TRUE(c.a.stepUntil([&] { return c.r.isRewardFail; })) << s.name << ", " << k.why;
             EXPECT_TRUE(c.r.*s.reload) << s.name << ", " << k.why;
             EXPECT_FALSE((c.r.*s.loaded)());
             EXPECT_TRUE(
@@ -71,7 +71,7 @@ TEST(AdMobReward, AFailedLoadSetsTheFailFlagAndTheNextCallLoadsAgain) {
                 << s.name;
             EXPECT_TRUE(c.a.log.contains(k.error)) << k.why;
             (c.r.*s.load)();
-            EXPECT_EQ(c.a.requests(Network::AdMob, Format::Rewarded), 2) << s.name << ", " << k.why;
+            EXPECT_EQ(c.a.ads->requests(Network::AdMob, Format::Rewarded), 2) << s.name << ", " << k.why;
         }
 }
 
@@ -80,10 +80,10 @@ TEST(AdMobReward, ShowingAnEmptySlotOnlyMarksItForReloading) {
         Coordinator c;
         c.r.*s.reload = false;  // as if a load had been started and had not come back
         (c.r.*s.show)();
-        c.a.frames(3);
+        c.a.step(3);
         EXPECT_TRUE(c.r.*s.reload) << s.name;
         EXPECT_FALSE(c.r.*s.closeFlag) << s.name;
-        EXPECT_FALSE(c.a.overlayShown()) << s.name;
+        EXPECT_FALSE(c.a.adOverlayShown()) << s.name;
     }
     Coordinator c;
     c.r.ShowRewardedAdHint();
@@ -95,13 +95,13 @@ TEST(AdMobReward, ThePaidEventAloneGrantsTheVideo) {
     for (const Slot& s : kSlots) {
         Coordinator c;
         (c.r.*s.load)();
-        ASSERT_TRUE(c.a.until([&] { return (c.r.*s.loaded)(); }));
+        ASSERT_TRUE(c.a.stepUntil([&] { return (c.r.*s.loaded)(); }));
         (c.r.*s.show)();
-        ASSERT_TRUE(c.a.overlayShown());
-        EXPECT_TRUE(c.a.until([&] { return c.r.*s.closeFlag; })) << s.name;
+        ASSERT_TRUE(c.a.adOverlayShown());
+        EXPECT_TRUE(c.a.stepUntil([&] { return c.r.*s.closeFlag; })) << s.name;
         EXPECT_TRUE(c.a.log.contains("Rewarded ad paid 15000 USD."));
-        c.a.closeOverlay();
-        c.a.frames(3);
+        c.a.tap("AdOverlayClose");
+        c.a.step(3);
         EXPECT_FALSE(c.a.log.contains("Rewarded ad rewarded the user.")) << s.name;
         EXPECT_TRUE(c.a.log.contains("Rewarded ad full screen content closed.")) << s.name;
         EXPECT_TRUE(c.r.*s.reload) << s.name;
@@ -111,30 +111,30 @@ TEST(AdMobReward, ThePaidEventAloneGrantsTheVideo) {
 TEST(AdMobReward, AVideoWatchedToTheEndRewardsAndRaisesTheAfterFlagForASecond) {
     Coordinator c;
     c.r.LoadRewardedAd();
-    ASSERT_TRUE(c.a.until([&] { return c.r.isRwardLoaded(); }));
+    ASSERT_TRUE(c.a.stepUntil([&] { return c.r.isRwardLoaded(); }));
     c.r.ShowRewardedCameraAd();
     EXPECT_TRUE(c.r.isCameraAd);
     EXPECT_TRUE(c.a.log.contains("報酬01"));
-    ASSERT_TRUE(c.a.until([&] { return c.r.isRewardAfter; }, 24 * 10));  // the countdown is 5 s
+    ASSERT_TRUE(c.a.stepUntil([&] { return c.r.isRewardAfter; }, 10));  // the countdown is 5 s
     EXPECT_TRUE(c.a.log.contains("Rewarded ad rewarded the user. Type: coins, amount: 1."));
-    EXPECT_FALSE(c.a.overlayShown());
-    c.a.run(0.9);
+    EXPECT_FALSE(c.a.adOverlayShown());
+    c.a.advance(0.9);
     EXPECT_TRUE(c.r.isRewardAfter);
-    c.a.run(0.2);
+    c.a.advance(0.2);
     EXPECT_FALSE(c.r.isRewardAfter);
 }
 
 TEST(AdMobReward, AFailedShowMarksTheSlotAndTheFailFlag) {
     for (const Slot& s : kSlots) {
         Coordinator c;
-        c.a.set(Network::AdMob, Format::Rewarded, {.showFailure = true});
+        c.a.ads->set(Network::AdMob, Format::Rewarded, {.showFailure = true});
         (c.r.*s.load)();
-        ASSERT_TRUE(c.a.until([&] { return (c.r.*s.loaded)(); }));
+        ASSERT_TRUE(c.a.stepUntil([&] { return (c.r.*s.loaded)(); }));
         (c.r.*s.show)();
-        EXPECT_TRUE(c.a.until([&] { return c.r.isRewardFail; })) << s.name;
+        EXPECT_TRUE(c.a.stepUntil([&] { return c.r.isRewardFail; })) << s.name;
         EXPECT_TRUE(c.r.*s.reload);
         EXPECT_FALSE(c.r.*s.closeFlag);
-        EXPECT_FALSE(c.a.overlayShown());
+        EXPECT_FALSE(c.a.adOverlayShown());
         EXPECT_TRUE(c.a.log.contains(LogLevel::Error, "Rewarded ad failed to open full screen content with error : "));
     }
 }
@@ -154,19 +154,19 @@ TEST(AdMobReward, InterstitialAndAppOpenAdsAreReplacedAfterAClose) {
     };
     for (const Case& k : cases) {
         Coordinator c;
-        c.a.set(Network::AdMob, k.format, {.showFailure = k.showFails});
+        c.a.ads->set(Network::AdMob, k.format, {.showFailure = k.showFails});
         bool interstitial = k.format == Format::Interstitial;
         auto ready = [&] {
             return interstitial ? c.r.interstitialAd && c.r.interstitialAd->CanShowAd()
                                 : c.r.appOpenAd && c.r.appOpenAd->CanShowAd();
         };
         interstitial ? c.r.LoadInterstitialAd() : c.r.LoadAppOpenAd();
-        ASSERT_TRUE(c.a.until(ready)) << k.what;
+        ASSERT_TRUE(c.a.stepUntil(ready)) << k.what;
         interstitial ? c.r.ShowAd() : c.r.ShowAppOpenAd();
         EXPECT_TRUE(c.a.log.contains(interstitial ? "Showing interstitial ad." : "Showing app open ad.")) << k.what;
-        if (!k.showFails) c.a.until([&] { return !c.a.overlayShown(); }, 24 * 10);
-        c.a.frames(3);
-        EXPECT_EQ(c.a.requests(Network::AdMob, k.format), k.requestsAfter) << k.what;
+        if (!k.showFails) c.a.stepUntil([&] { return !c.a.adOverlayShown(); }, 10);
+        c.a.step(3);
+        EXPECT_EQ(c.a.ads->requests(Network::AdMob, k.format), k.requestsAfter) << k.what;
     }
 }
 
@@ -180,33 +180,33 @@ TEST(AdMobReward, ShowingWhatIsNotLoadedSaysSo) {
 
 TEST(AdMobReward, ReadAdLoadsAnInterstitialOutsideTheEditor) {
     for (auto [platform, requests] : {std::pair{Platform::Android, 1}, std::pair{Platform::Editor, 0}}) {
-        test::AdWorld a(platform);
+        test::World a{test::withAds(platform)};
         a.store.SetInt("npa", 1);
         a.load(kScene);
-        a.frame();
+        a.step();
         a.behaviour<AdMobReward>("AdMob").readAd();
         EXPECT_TRUE(a.log.contains("hogehoge npa:1"));
-        EXPECT_EQ(a.requests(Network::AdMob, Format::Interstitial), requests) << platformName(platform);
+        EXPECT_EQ(a.ads->requests(Network::AdMob, Format::Interstitial), requests) << platformName(platform);
     }
 }
 
 TEST(AdMobReward, StartSetsThePartnersPrivacyFlagsAndStartsTheNetwork) {
     Coordinator c;
-    const ads::PrivacyFlags& p = c.a.ads.privacy();
+    const ads::PrivacyFlags& p = c.a.ads->privacy();
     EXPECT_TRUE(p.appLovinHasUserConsent && p.appLovinIsAgeRestrictedUser && p.appLovinDoNotSell);
     EXPECT_TRUE(p.liftoffGdprConsent && p.liftoffCcpaConsent);
     EXPECT_EQ(p.liftoffGdprConsentMessageVersion, "v1.0.0");
-    EXPECT_TRUE(c.a.ads.initialized());
+    EXPECT_TRUE(c.a.ads->initialized());
 }
 
 TEST(AdMobReward, AnAnswerForADestroyedCoordinatorFindsNobody) {
     Coordinator c;
-    c.a.ads.holdAnswers(true);
+    c.a.ads->holdAnswers(true);
     c.r.LoadRewardedAd();
     c.a.engine.Destroy(&c.r.gameObject());
-    c.a.frame();
-    c.a.ads.holdAnswers(false);
-    c.a.frames(3);
+    c.a.step();
+    c.a.ads->holdAnswers(false);
+    c.a.step(3);
     EXPECT_FALSE(c.a.log.contains("Rewarded ad loaded with response"));
 }
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "ads/AdWorld.h"
+#include "support/World.h"
 #include "platform/ads/Adfurikun.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/MobileAdsBanner.h"
@@ -81,7 +81,7 @@ TEST(AdSimulation, AnswersRunOnTheMainLoopAtTheStartOfALaterFrame) {
         {"initialization", [](auto answered) { MobileAds::Initialize([answered](auto&) { answered(); }); }},
     };
     for (const Case& k : cases) {
-        test::AdWorld a;
+        test::World a{test::withAds()};
         a.load(kEmpty);
         std::thread::id ranOn;
         long long frame = -1;
@@ -89,10 +89,10 @@ TEST(AdSimulation, AnswersRunOnTheMainLoopAtTheStartOfALaterFrame) {
             ranOn = std::this_thread::get_id();
             frame = a.engine.time().frameCount;
         });
-        a.ads.waitIdle();
+        a.ads->waitIdle();
         EXPECT_EQ(frame, -1) << k.what << ": answered inside the call or off the main loop";
         long long asked = a.engine.time().frameCount;
-        a.frame();
+        a.step();
         EXPECT_EQ(frame, asked + 1) << k.what;
         EXPECT_EQ(ranOn, std::this_thread::get_id()) << k.what;
     }
@@ -104,10 +104,10 @@ struct Shown {
 };
 
 // Loads and shows a rewarded ad, noting its events as they come.
-Shown showRewarded(test::AdWorld& a) {
+Shown showRewarded(test::World& a) {
     Shown s;
     RewardedAd::Load("unit", {}, [&](std::shared_ptr<RewardedAd> ad, const LoadAdError*) { s.ad = ad; });
-    a.until([&] { return s.ad != nullptr; });
+    a.stepUntil([&] { return s.ad != nullptr; });
     auto note = [&s](const char* e) { return [&s, e](auto&&...) { s.events.push_back(e); }; };
     s.ad->OnAdFullScreenContentOpened += note("opened");
     s.ad->OnAdImpressionRecorded += note("impression");
@@ -120,21 +120,21 @@ Shown showRewarded(test::AdWorld& a) {
 }
 
 TEST(AdSimulation, TheOverlayCountsDownOnTheUnscaledClockAndRewardsAtTheEnd) {
-    test::AdWorld a(test::AdWorld::instant(3));
+    test::World a{test::withAds(test::instantAds(3))};
     a.load(kEmpty);
     a.engine.setTimeScale(0);  // a paused game does not hold the ad up
     Shown s = showRewarded(a);
-    ASSERT_TRUE(a.overlayShown());
-    EXPECT_EQ(a.ads.overlay()->sortOrder > 0, true);
-    a.frame();
+    ASSERT_TRUE(a.adOverlayShown());
+    EXPECT_EQ(a.ads->overlay()->sortOrder > 0, true);
+    a.step();
     EXPECT_EQ(s.events, (std::vector<std::string>{"opened", "impression", "paid"}));
     EXPECT_EQ(a.get("AdOverlayCountdown").text()->text, "3");
-    a.frames(24);
+    a.step(24);
     EXPECT_EQ(a.get("AdOverlayCountdown").text()->text, "2");
     EXPECT_TRUE(a.get("AdOverlayLabel").text()->text == "Advertisement");
     a.tap("AdOverlayPicture");
-    a.until([&] { return !a.overlayShown(); });
-    a.frame();
+    a.stepUntil([&] { return !a.adOverlayShown(); });
+    a.step();
     EXPECT_EQ(s.events, (std::vector<std::string>{"opened", "impression", "paid", "clicked", "reward", "closed"}));
     EXPECT_NEAR(a.engine.time().unscaledTime, 3.0, 0.2);
     EXPECT_FALSE(s.ad->CanShowAd());
@@ -142,56 +142,56 @@ TEST(AdSimulation, TheOverlayCountsDownOnTheUnscaledClockAndRewardsAtTheEnd) {
 
 TEST(AdSimulation, ClosingEarlyOrWithTheBackButtonGivesNoReward) {
     for (bool back : {false, true}) {
-        test::AdWorld a;
+        test::World a{test::withAds()};
         a.load(kEmpty);
         Shown s = showRewarded(a);
-        a.frames(12);
+        a.step(12);
         if (back) {
             a.engine.queueInput({InputEvent::Kind::Escape, {}});
-            a.frame();
+            a.step();
         } else {
-            a.closeOverlay();
+            a.tap("AdOverlayClose");
         }
-        EXPECT_FALSE(a.overlayShown());
-        a.frame();
+        EXPECT_FALSE(a.adOverlayShown());
+        a.step();
         EXPECT_EQ(s.events, (std::vector<std::string>{"opened", "impression", "paid", "closed"})) << back;
     }
 }
 
 TEST(AdSimulation, OneFullScreenAdAtATimeAndADestroyedAdRaisesNothing) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(kEmpty);
     Shown first = showRewarded(a);
     Shown second = showRewarded(a);
-    a.frame();
+    a.step();
     EXPECT_EQ(second.events, (std::vector<std::string>{"failed"}));
     first.ad->Destroy();
-    a.closeOverlay();
-    a.frames(2);
+    a.tap("AdOverlayClose");
+    a.step(2);
     EXPECT_EQ(first.events, (std::vector<std::string>{"opened", "impression", "paid"}));
 }
 
 TEST(AdSimulation, ABannerStripIsTheAdsClickableSurface) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(kEmpty);
     auto banner = BannerView::Create("unit", AdSize::Banner(), AdPosition::Top);
     int clicks = 0;
     banner->OnAdClicked += [&] { ++clicks; };
     banner->LoadAd({});
-    a.frame();
-    ASSERT_EQ(a.ads.shownBanners().size(), 1u);
-    GameObject* strip = a.ads.shownBanners().front();
+    a.step();
+    ASSERT_EQ(a.ads->shownBanners().size(), 1u);
+    GameObject* strip = a.ads->shownBanners().front();
     EXPECT_EQ(strip->rect().sizeDelta.x, 640);  // 320 points
     EXPECT_EQ(strip->rect().anchoredPosition.x, (kCanvasWidth - 640) / 2);
     a.tap("AdBanner");
-    a.frame();
+    a.step();
     EXPECT_EQ(clicks, 1);
     banner->Hide();
-    EXPECT_TRUE(a.ads.shownBanners().empty());
+    EXPECT_TRUE(a.ads->shownBanners().empty());
     banner->Show();
-    EXPECT_EQ(a.ads.shownBanners().size(), 1u);
+    EXPECT_EQ(a.ads->shownBanners().size(), 1u);
     banner.reset();  // its last owner gone: the strip goes with it
-    EXPECT_TRUE(a.ads.shownBanners().empty());
+    EXPECT_TRUE(a.ads->shownBanners().empty());
 }
 
 TEST(AdSimulation, OffAnswersEveryRequestWithAFailureAndDrawsNothing) {
@@ -199,7 +199,7 @@ TEST(AdSimulation, OffAnswersEveryRequestWithAFailureAndDrawsNothing) {
     std::string error;
     ASSERT_TRUE(AdSettings::forMode("off", false, off, error));
     off.handOverBeforeReturning = false;
-    test::AdWorld a(off);
+    test::World a{test::withAds(off)};
     a.load(R"({"objects": [{"name": "Video", "behaviours": [{"type": "AdfurikunMovieRewardUtility"}]}]})");
     auto banner = BannerView::Create("unit", AdSize::Banner(), AdPosition::Bottom);
     std::string bannerError, videoError;
@@ -208,10 +208,10 @@ TEST(AdSimulation, OffAnswersEveryRequestWithAFailureAndDrawsNothing) {
     video.onPrepareFailure += [&](auto&, int, const std::string& m, auto&) { videoError = m; };
     banner->LoadAd({});
     video.load();
-    a.frames(2);
+    a.step(2);
     EXPECT_EQ(bannerError, "Network error: the ad networks are off.");
     EXPECT_EQ(videoError, "the ad networks are off");
-    EXPECT_TRUE(a.ads.shownBanners().empty());
+    EXPECT_TRUE(a.ads->shownBanners().empty());
 }
 
 TEST(AdSimulation, WithoutASimulationEveryRequestFailsAsIfOff) {
@@ -228,7 +228,7 @@ TEST(AdSimulation, AnAnswerStillUnderWayWhenTheNetworksGoIsDropped) {
     w.load(kEmpty);
     bool answered = false;
     {
-        ads::AdSimulation sim(w.engine, test::AdWorld::instant());
+        ads::AdSimulation sim(w.engine, test::instantAds());
         sim.holdAnswers(true);
         RewardedAd::Load("unit", {}, [&](auto, auto) { answered = true; });
     }

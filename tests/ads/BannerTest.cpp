@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdUnitIdManager.h"
-#include "ads/AdWorld.h"
+#include "support/World.h"
 #include "ads/AdfuriBannerObject.h"
 #include "ads/GoogleMobileAdsBanner.h"
 
@@ -17,23 +17,23 @@ const char* kPrimary = R"({"objects": [
 ]})";
 
 struct Primary {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     GoogleMobileAdsBanner& b;
-    Primary() : b((a.load(kPrimary), a.frame(), a.behaviour<GoogleMobileAdsBanner>("Banners"))) {}
-    std::vector<GameObject*> strips() const { return a.ads.shownBanners(); }
+    Primary() : b((a.load(kPrimary), a.step(), a.behaviour<GoogleMobileAdsBanner>("Banners"))) {}
+    std::vector<GameObject*> strips() const { return a.ads->shownBanners(); }
 };
 
 TEST(GoogleMobileAdsBanner, ShowBannerTwiceLeavesOneBottomBanner) {
     Primary p;
     p.b.ShowBanner();
     p.b.ShowBanner();
-    p.a.frames(3);
+    p.a.step(3);
     ASSERT_EQ(p.strips().size(), 1u);
     GameObject* strip = p.strips().front();
     EXPECT_EQ(strip->rect().anchoredPosition.y, 0);  // at the bottom edge, across the width
     EXPECT_EQ(strip->rect().sizeDelta.x, kCanvasWidth);
     EXPECT_TRUE(p.b.bannerView->shown());
-    EXPECT_EQ(p.a.requests(Network::AdMob, Format::Banner), 2);
+    EXPECT_EQ(p.a.ads->requests(Network::AdMob, Format::Banner), 2);
     EXPECT_TRUE(p.a.log.contains("bannerUnitIdca-app-pub-3940256099942544/6300978111"));
 }
 
@@ -41,33 +41,33 @@ TEST(GoogleMobileAdsBanner, CheckBottomBannerFollowsTheLoad) {
     Primary p;
     p.b.ShowBanner();
     EXPECT_FALSE(p.b.checkBottomBanner());
-    ASSERT_TRUE(p.a.until([&] { return p.b.checkBottomBanner(); }));
+    ASSERT_TRUE(p.a.stepUntil([&] { return p.b.checkBottomBanner(); }));
     EXPECT_TRUE(p.a.log.contains("ロードされました - 表示します"));
 
     p.b.BannaerInvisibleBottom();
     EXPECT_FALSE(p.b.checkBottomBanner());
-    p.a.frames(2);
+    p.a.step(2);
     EXPECT_TRUE(p.strips().empty());
 
     p.b.ShowBanner();
     EXPECT_FALSE(p.b.checkBottomBanner());
-    EXPECT_TRUE(p.a.until([&] { return p.b.checkBottomBanner(); }));
+    EXPECT_TRUE(p.a.stepUntil([&] { return p.b.checkBottomBanner(); }));
 
-    p.a.set(Network::AdMob, Format::Banner, {.fill = false});
+    p.a.ads->set(Network::AdMob, Format::Banner, {.fill = false});
     p.b.ShowBanner();
-    EXPECT_TRUE(p.a.until([&] { return p.a.log.contains("ロード失敗しました"); }));
+    EXPECT_TRUE(p.a.stepUntil([&] { return p.a.log.contains("ロード失敗しました"); }));
     EXPECT_FALSE(p.b.checkBottomBanner());
 }
 
 TEST(GoogleMobileAdsBanner, TheTopBannerComesAndGoesWithoutTouchingTheBottomFlag) {
     Primary p;
     p.b.ShowBanner01();
-    ASSERT_TRUE(p.a.until([&] { return !p.strips().empty(); }));
+    ASSERT_TRUE(p.a.stepUntil([&] { return !p.strips().empty(); }));
     GameObject* strip = p.strips().front();
     EXPECT_FLOAT_EQ(strip->rect().anchoredPosition.y + strip->rect().sizeDelta.y, kCanvasHeight);
     EXPECT_FALSE(p.b.checkBottomBanner());
     p.b.BannaerInvisible();
-    p.a.frames(2);
+    p.a.step(2);
     EXPECT_TRUE(p.strips().empty());
     EXPECT_EQ(p.b.bannerView01, nullptr);
 }
@@ -76,7 +76,7 @@ TEST(GoogleMobileAdsBanner, ADuplicateDestroysItselfAndTheFirstSurvivesSceneChan
     Primary p;
     GoogleMobileAdsBanner* first = &p.b;
     p.a.load(kPrimary);  // a later scene brings its own
-    p.a.frames(2);
+    p.a.step(2);
     EXPECT_EQ(p.a.engine.persistentScene().all("Banners").size(), 1u);
     EXPECT_EQ(GoogleMobileAdsBanner::Instance(), first);
     EXPECT_TRUE(p.a.engine.alive(first));
@@ -96,18 +96,18 @@ std::string adfuriScene(bool footer) {
 }
 
 TEST(AdfuriBannerObject, ABannerThatKeepsFailingIsReloadedFiveTimesAndThenLeftAlone) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(adfuriScene(true));
-    a.frame();
-    a.set(Network::Adfurikun, Format::Banner, {.loadFailure = true});
+    a.step();
+    a.ads->set(Network::Adfurikun, Format::Banner, {.loadFailure = true});
     auto& banner = a.behaviour<AdfuriBannerObject>("Banner");
     banner.Show();
-    a.frames(48);
-    EXPECT_EQ(a.requests(Network::Adfurikun, Format::Banner), 6);
+    a.step(48);
+    EXPECT_EQ(a.ads->requests(Network::Adfurikun, Format::Banner), 6);
     EXPECT_EQ(a.log.count("読込開始"), 5u);
     EXPECT_EQ(banner.mLoadRetryCount, 6);
     EXPECT_TRUE(a.log.contains("foot: 準備失敗"));
-    EXPECT_TRUE(a.ads.shownBanners().empty());
+    EXPECT_TRUE(a.ads->shownBanners().empty());
 }
 
 TEST(AdfuriBannerObject, ALoadedBannerIsPlacedAtItsEdgeAndShown) {
@@ -124,14 +124,14 @@ TEST(AdfuriBannerObject, ALoadedBannerIsPlacedAtItsEdgeAndShown) {
         {Platform::IPhonePlayer, false, kCanvasHeight - 80},
     };
     for (const Case& k : cases) {
-        test::AdWorld a(k.platform);
+        test::World a{test::withAds(k.platform)};
         a.load(adfuriScene(k.footer));
-        a.frame();
+        a.step();
         auto& banner = a.behaviour<AdfuriBannerObject>("Banner");
         banner.Show();
-        ASSERT_TRUE(a.until([&] { return !a.ads.shownBanners().empty(); })) << platformName(k.platform);
-        a.frames(2);
-        GameObject* strip = a.ads.shownBanners().front();
+        ASSERT_TRUE(a.stepUntil([&] { return !a.ads->shownBanners().empty(); })) << platformName(k.platform);
+        a.step(2);
+        GameObject* strip = a.ads->shownBanners().front();
         EXPECT_FLOAT_EQ(strip->rect().anchoredPosition.y + strip->rect().sizeDelta.y, k.canvasTop)
             << platformName(k.platform) << (k.footer ? " footer" : " header");
         EXPECT_FLOAT_EQ(banner.x, (kCanvasWidth - 640) / 2);
@@ -140,7 +140,7 @@ TEST(AdfuriBannerObject, ALoadedBannerIsPlacedAtItsEdgeAndShown) {
         EXPECT_TRUE(a.log.contains("adfuri ad Banner  01 動画再生開始"));
 
         banner.Hide();
-        EXPECT_TRUE(a.ads.shownBanners().empty());
+        EXPECT_TRUE(a.ads->shownBanners().empty());
         EXPECT_EQ(banner.bannerUtility, nullptr);
     }
 }
@@ -160,7 +160,7 @@ TEST(AdUnitIdManager, EachPlatformGetsItsOwnIdentifiers) {
         {Platform::Editor, {"rewarded-android", "banner-android", "appopen-android", "interstitial-android"}},
     };
     for (const Case& k : cases) {
-        test::AdWorld a(k.platform);
+        test::World a{test::withAds(k.platform)};
         a.load(R"({"objects": [{"name": "Ids", "behaviours": [{"type": "AdUnitIdManager", "fields": {
             "rewardedAdId_Android": "rewarded-android", "bannerAdId_Android": "banner-android",
             "appOpenAdId_Android": "appopen-android", "interstitialAdId_Android": "interstitial-android"}}]}]})");
@@ -175,12 +175,12 @@ TEST(AdUnitIdManager, EachPlatformGetsItsOwnIdentifiers) {
 }
 
 TEST(AdUnitIdManager, TheFirstToWakeStaysAcrossScenes) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     const char* design = R"({"objects": [{"name": "Ids", "behaviours": [{"type": "AdUnitIdManager"}]}]})";
     a.load(design);
     AdUnitIdManager* first = AdUnitIdManager::Instance();
     a.load(design);
-    a.frames(2);
+    a.step(2);
     EXPECT_EQ(AdUnitIdManager::Instance(), first);
     EXPECT_EQ(a.engine.persistentScene().all("Ids").size(), 1u);
 }

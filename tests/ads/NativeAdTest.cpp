@@ -1,7 +1,7 @@
 // Native ads: the multi-frame manager and the single-frame components.
 #include <gtest/gtest.h>
 
-#include "ads/AdWorld.h"
+#include "support/World.h"
 #include "ads/Admob.h"
 #include "ads/NativeAdFrame.h"
 #include "ads/NativeConnectManager.h"
@@ -38,22 +38,22 @@ std::string managerScene(const std::string& fields) {
            fields + "}}]}]}";
 }
 
-std::string headline(test::AdWorld& a, int i) { return a.get("Head" + std::to_string(i)).text()->text; }
-float templateAlpha(test::AdWorld& a, int i) { return a.get("Temp" + std::to_string(i)).canvasGroup()->alpha; }
-int native(test::AdWorld& a) { return a.requests(Network::AdMob, Format::Native); }
+std::string headline(test::World& a, int i) { return a.get("Head" + std::to_string(i)).text()->text; }
+float templateAlpha(test::World& a, int i) { return a.get("Temp" + std::to_string(i)).canvasGroup()->alpha; }
+int native(test::World& a) { return a.ads->requests(Network::AdMob, Format::Native); }
 
 TEST(NativeConnectManager, TheNextFrameIsRequestedOneSecondAfterAnAdArrived) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(managerScene(""));
-    a.frame();
+    a.step();
     EXPECT_EQ(native(a), 1);
-    ASSERT_TRUE(a.until([&] { return a.log.contains("Native ad loaded at index 0"); }));
+    ASSERT_TRUE(a.stepUntil([&] { return a.log.contains("Native ad loaded at index 0"); }));
     double arrived = a.now();
-    a.until([&] { return native(a) == 2; });
+    a.stepUntil([&] { return native(a) == 2; });
     EXPECT_NEAR(a.now() - arrived, 1.0, 1.0 / 24 + 1e-6);
     EXPECT_TRUE(a.log.contains("Ad requested at index 1"));
-    ASSERT_TRUE(a.until([&] { return native(a) == 3; }));
-    a.run(2);
+    ASSERT_TRUE(a.stepUntil([&] { return native(a) == 3; }));
+    a.advance(2);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(headline(a, i).empty()) << i;
         EXPECT_EQ(templateAlpha(a, i), 1) << i;
@@ -63,29 +63,29 @@ TEST(NativeConnectManager, TheNextFrameIsRequestedOneSecondAfterAnAdArrived) {
 }
 
 TEST(NativeConnectManager, AFailedFrameIsRequestedAgainTimeOutSecondsAfterItsTimerWasReset) {
-    test::AdWorld a;
-    a.set(Network::AdMob, Format::Native, {.loadFailure = true});
+    test::World a{test::withAds()};
+    a.ads->set(Network::AdMob, Format::Native, {.loadFailure = true});
     a.load(managerScene(R"(, "timeOut": 3)"));
-    a.frame();  // started: the timers run from here
+    a.step();  // started: the timers run from here
     double started = a.now();
-    ASSERT_TRUE(a.until([&] { return a.log.contains(LogLevel::Error, "Failed to load native ad at index 0: "); }));
-    a.until([&] { return a.log.count("Ad requested at index 0") == 2; });
+    ASSERT_TRUE(a.stepUntil([&] { return a.log.contains(LogLevel::Error, "Failed to load native ad at index 0: "); }));
+    a.stepUntil([&] { return a.log.count("Ad requested at index 0") == 2; });
     EXPECT_NEAR(a.now() - started, 3.0, 1.0 / 24 + 1e-6);
     EXPECT_TRUE(a.log.contains("Components reset for ad at index 0"));
     // The sequence still waits for frame 0; the other frames' timers asked for them meanwhile.
     EXPECT_EQ(a.log.count("Ad requested at index 1"), 1u);
 
-    a.set(Network::AdMob, Format::Native, {});
-    a.run(3.5);
+    a.ads->set(Network::AdMob, Format::Native, {});
+    a.advance(3.5);
     EXPECT_EQ(a.log.count("Ad requested at index 0"), 3u);
     EXPECT_TRUE(a.log.contains("Native ad updated at index 0"));
 }
 
 TEST(NativeConnectManager, OnAndroidTheNgFramesLoadOnceAndAreNeverShown) {
     for (Platform p : {Platform::Android, Platform::IPhonePlayer}) {
-        test::AdWorld a(p);
+        test::World a{test::withAds(p)};
         a.load(managerScene(R"(, "timeOut": 4, "isandroidNG": true, "ngIndex": 0)"));
-        a.run(10);  // past two refreshes of the shown frames
+        a.advance(10);  // past two refreshes of the shown frames
         bool hidden = p == Platform::Android;
         EXPECT_EQ(headline(a, 0).empty(), hidden) << platformName(p);
         EXPECT_EQ(templateAlpha(a, 0), hidden ? 0 : 1) << platformName(p);
@@ -100,11 +100,11 @@ TEST(NativeConnectManager, OnAndroidTheNgFramesLoadOnceAndAreNeverShown) {
 
 TEST(NativeConnectManager, AFrameShowsTheAdAndRegistersItsParts) {
     for (bool withLogo : {true, false}) {
-        ads::AdSettings s = test::AdWorld::instant();
+        ads::AdSettings s = test::instantAds();
         s.nativeAdChoicesLogo = withLogo;
-        test::AdWorld a(s);
+        test::World a{test::withAds(s)};
         a.load(managerScene(""));
-        ASSERT_TRUE(a.until([&] { return a.log.contains("Native ad updated at index 0"); }));
+        ASSERT_TRUE(a.stepUntil([&] { return a.log.contains("Native ad updated at index 0"); }));
         auto& m = a.behaviour<NativeConnectManager>("Natives");
         ASSERT_TRUE(m.nativeAd);
         EXPECT_EQ(headline(a, 0), m.nativeAd->GetHeadlineText());
@@ -120,9 +120,9 @@ TEST(NativeConnectManager, AFrameShowsTheAdAndRegistersItsParts) {
 }
 
 TEST(NativeConnectManager, MisconfiguredFramesAreReported) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(R"({"objects": [{"name": "Natives", "behaviours": [{"type": "NativeConnectManager"}]}]})");
-    a.frame();
+    a.step();
     for (const char* e : {"nativeAdHeadlines is not initialized", "nativeAdImages is not initialized",
                           "adChoicesLogos is not initialized"})
         EXPECT_TRUE(a.log.contains(LogLevel::Error, e)) << e;
@@ -146,15 +146,15 @@ TEST(NativeAdFrame, AFailedRequestIsRetriedAsEachComponentDoes) {
         {"NativeAdvancedDemoScript", R"({"timeOut": 600, "android_adUnitId": "unit"})", 10},
     };
     for (const Case& k : cases) {
-        test::AdWorld a;
-        a.set(Network::AdMob, Format::Native, {.loadFailure = true});
+        test::World a{test::withAds()};
+        a.ads->set(Network::AdMob, Format::Native, {.loadFailure = true});
         a.load(std::string(R"({"objects": [{"name": "Frame", "behaviours": [{"type": ")") + k.type +
                R"(", "fields": )" + k.fields + "}]}]}");
-        a.frame();
+        a.step();
         ASSERT_EQ(native(a), 1) << k.type;
-        ASSERT_TRUE(a.until([&] { return a.log.contains("failed to load"); })) << k.type;
+        ASSERT_TRUE(a.stepUntil([&] { return a.log.contains("failed to load"); })) << k.type;
         double failed = a.now();
-        a.until([&] { return native(a) == 2; }, 24 * 30);
+        a.stepUntil([&] { return native(a) == 2; }, 30);
         EXPECT_NEAR(a.now() - failed, k.retry, 1.0 / 24 + 1e-6) << k.type;
     }
 }
@@ -171,7 +171,7 @@ TEST(NativeAdFrame, EachComponentShowsItsAdWithItsOwnLog) {
         {"NativeManager", "Head", "update NativeManger01 "},
     };
     for (const Case& k : cases) {
-        test::AdWorld a;
+        test::World a{test::withAds()};
         std::string h = k.headline;
         a.load(R"({"objects": [
           {"name": ")" +
@@ -184,23 +184,23 @@ TEST(NativeAdFrame, EachComponentShowsItsAdWithItsOwnLog) {
         auto& f = a.get("Frame").behaviours().front();
         auto* frame = dynamic_cast<NativeAdFrame*>(f.get());
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(a.until([&] { return frame->nativeAd != nullptr; })) << k.type;
+        ASSERT_TRUE(a.stepUntil([&] { return frame->nativeAd != nullptr; })) << k.type;
         EXPECT_EQ(a.get(h).text()->text, frame->nativeAd->GetHeadlineText()) << k.type;
         EXPECT_TRUE(a.log.contains(k.log + frame->nativeAd->GetHeadlineText())) << k.type;
     }
 }
 
 TEST(NativeAdFrame, ARefreshingFrameWithoutTimeOutSaysSo) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(R"({"objects": [{"name": "Frame", "behaviours": [{"type": "NativeAdCanvas2"}]}]})");
-    a.frame();
+    a.step();
     EXPECT_TRUE(a.log.contains(LogLevel::Error, "NativeAdCanvas2 on 'Frame': timeOut is not set"));
-    a.run(3);
+    a.advance(3);
     EXPECT_EQ(native(a), 1);
 }
 
 TEST(Admob, TheTestPanelShowsEveryAssetAndItsBannerGoesWithIt) {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(R"({"objects": [
       {"name": "Panel", "children": [
         {"name": "Icon", "image": {}}, {"name": "Choices", "image": {}}, {"name": "Headline", "text": {}},
@@ -211,15 +211,15 @@ TEST(Admob, TheTestPanelShowsEveryAssetAndItsBannerGoesWithIt) {
         "adCallToAction": "Cta"}}]}]})");
     EXPECT_EQ(a.engine.Find("Panel"), nullptr);  // hidden as it wakes
     auto& test = a.behaviour<Admob>("Test");
-    ASSERT_TRUE(a.until([&] { return a.engine.Find("Panel") != nullptr; }));
+    ASSERT_TRUE(a.stepUntil([&] { return a.engine.Find("Panel") != nullptr; }));
     ASSERT_TRUE(test.nativeAd);
     EXPECT_EQ(a.get("Body").text()->text, test.nativeAd->GetBodyText());
     EXPECT_EQ(a.get("CtaText").text()->text, "SHOP NOW");
     EXPECT_EQ(test.nativeAd->registrations().size(), 6u);
-    EXPECT_EQ(a.ads.shownBanners().size(), 1u);
+    EXPECT_EQ(a.ads->shownBanners().size(), 1u);
     a.engine.Destroy(&test.gameObject());
-    a.frames(2);
-    EXPECT_TRUE(a.ads.shownBanners().empty());
+    a.step(2);
+    EXPECT_TRUE(a.ads->shownBanners().empty());
 }
 
 }  // namespace

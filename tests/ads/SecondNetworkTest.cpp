@@ -1,7 +1,7 @@
 // The second network's rewarded video (RewardScene) and interstitial (InterstitialScene).
 #include <gtest/gtest.h>
 
-#include "ads/AdWorld.h"
+#include "support/World.h"
 #include "ads/InterstitialScene.h"
 #include "ads/RewardScene.h"
 
@@ -28,13 +28,13 @@ std::string scene(bool carriers = true) {
 }
 
 struct Fallback {
-    test::AdWorld a;
+    test::World a{test::withAds()};
     RewardScene& r;
     explicit Fallback(bool carriers = true)
-        : r((a.load(scene(carriers)), a.frame(), a.behaviour<RewardScene>("Reward"))) {}
+        : r((a.load(scene(carriers)), a.step(), a.behaviour<RewardScene>("Reward"))) {}
     void prepare() {
         r.Load();
-        ASSERT_TRUE(a.until([&] { return r.rewardUtility->isPreparedMovieReward(); }));
+        ASSERT_TRUE(a.stepUntil([&] { return r.rewardUtility->isPreparedMovieReward(); }));
     }
 };
 
@@ -42,14 +42,14 @@ TEST(RewardScene, LoadPreparesOnceUntilAVideoCloses) {
     Fallback f;
     f.r.Load();
     f.r.Load();
-    EXPECT_EQ(f.a.requests(Network::Adfurikun, Format::Rewarded), 1);
-    ASSERT_TRUE(f.a.until([&] { return f.r.isRewardLoaded; }));
+    EXPECT_EQ(f.a.ads->requests(Network::Adfurikun, Format::Rewarded), 1);
+    ASSERT_TRUE(f.a.stepUntil([&] { return f.r.isRewardLoaded; }));
     EXPECT_TRUE(f.a.log.contains("adfuri ad 広告準備完了"));
     ASSERT_TRUE(f.r.Show());
-    ASSERT_TRUE(f.a.until([&] { return f.r.isHintAdClose; }, 24 * 10));
+    ASSERT_TRUE(f.a.stepUntil([&] { return f.r.isHintAdClose; }, 10));
     EXPECT_TRUE(f.r.isRewardReloadHint);
     f.r.Load();
-    EXPECT_EQ(f.a.requests(Network::Adfurikun, Format::Rewarded), 2);
+    EXPECT_EQ(f.a.ads->requests(Network::Adfurikun, Format::Rewarded), 2);
 }
 
 TEST(RewardScene, AVideoPausesTheMusicAndItsCloseResumesIt) {
@@ -57,11 +57,11 @@ TEST(RewardScene, AVideoPausesTheMusicAndItsCloseResumesIt) {
     f.prepare();
     ASSERT_TRUE(f.r.Show());
     EXPECT_EQ(f.a.audioEvents("Bgm", Kind::Pause), 1);
-    EXPECT_TRUE(f.a.overlayShown());
-    f.a.frames(2);
+    EXPECT_TRUE(f.a.adOverlayShown());
+    f.a.step(2);
     EXPECT_TRUE(f.a.log.contains("adfuri ad 動画再生開始"));
     EXPECT_EQ(f.a.audioEvents("Bgm", Kind::Resume), 0);
-    ASSERT_TRUE(f.a.until([&] { return f.r.isHintAdClose; }, 24 * 10));
+    ASSERT_TRUE(f.a.stepUntil([&] { return f.r.isHintAdClose; }, 10));
     EXPECT_TRUE(f.a.log.contains("adfuri ad 動画再生完了"));
     EXPECT_TRUE(f.a.log.contains("adfuri ad 広告終了"));
     EXPECT_EQ(f.a.audioEvents("Bgm", Kind::Resume), 1);
@@ -72,12 +72,12 @@ TEST(RewardScene, ShowWithNothingPreparedPlaysNothing) {
     Fallback f;
     f.prepare();
     ASSERT_TRUE(f.r.Show());
-    ASSERT_TRUE(f.a.until([&] { return f.r.isHintAdClose; }, 24 * 10));
+    ASSERT_TRUE(f.a.stepUntil([&] { return f.r.isHintAdClose; }, 10));
     f.a.log.clear();
     ASSERT_TRUE(f.r.isRewardLoaded);
     EXPECT_FALSE(f.r.Show());
     EXPECT_TRUE(f.a.log.contains("adfuri ad NG"));
-    EXPECT_FALSE(f.a.overlayShown());
+    EXPECT_FALSE(f.a.adOverlayShown());
     EXPECT_EQ(f.a.audioEvents("Bgm", Kind::Pause), 1);  // only the first video's
 }
 
@@ -88,7 +88,7 @@ TEST(RewardScene, CameraShowRaisesItsFlagOnlyWhenAVideoStarts) {
         f.r.isCameraAdClose = !prepared;
         f.r.CameraShow();
         EXPECT_EQ(f.r.getIsCameraClose(), prepared);
-        EXPECT_EQ(f.a.overlayShown(), prepared);
+        EXPECT_EQ(f.a.adOverlayShown(), prepared);
         EXPECT_EQ(f.a.log.contains("adfuri ad NG"), !prepared);
         EXPECT_TRUE(f.a.log.contains(prepared ? "getIsCameraClose true" : "getIsCameraClose false"));
     }
@@ -107,13 +107,13 @@ TEST(RewardScene, FailuresSetTheFailFlagAndListTheNetworksErrors) {
     };
     for (const Case& k : cases) {
         Fallback f;
-        f.a.set(Network::Adfurikun, Format::Rewarded, k.network);
+        f.a.ads->set(Network::Adfurikun, Format::Rewarded, k.network);
         f.r.Load();
         if (k.network.showFailure) {
-            ASSERT_TRUE(f.a.until([&] { return f.r.isRewardLoaded; }));
+            ASSERT_TRUE(f.a.stepUntil([&] { return f.r.isRewardLoaded; }));
             ASSERT_TRUE(f.r.Show());
         }
-        EXPECT_TRUE(f.a.until([&] { return f.r.isRewardFail; })) << k.what;
+        EXPECT_TRUE(f.a.stepUntil([&] { return f.r.isRewardFail; })) << k.what;
         EXPECT_TRUE(f.a.log.contains(k.line)) << k.what;
         EXPECT_TRUE(f.a.log.contains("Adnetwork Error Information : AdnetworkKey(6000) errorCode(")) << k.what;
         EXPECT_FALSE(f.r.isHintAdClose) << k.what;
@@ -128,7 +128,7 @@ TEST(RewardScene, WithoutItsCarrierNothingIsAskedAndNothingPlays) {
     f.r.CameraShow();
     EXPECT_FALSE(f.r.Show());
     EXPECT_FALSE(f.r.isCameraAdClose);
-    EXPECT_EQ(f.a.requests(Network::Adfurikun, Format::Rewarded), 0);
+    EXPECT_EQ(f.a.ads->requests(Network::Adfurikun, Format::Rewarded), 0);
     EXPECT_EQ(f.a.log.count("adfuri ad NG"), 2u);
 }
 
@@ -137,7 +137,7 @@ TEST(RewardScene, InstanceFindsTheWrapperOrSaysThereIsNone) {
         Fallback f;
         EXPECT_EQ(RewardScene::Instance(), &f.r);
     }
-    test::AdWorld a;
+    test::World a{test::withAds()};
     a.load(R"({"objects": []})");
     EXPECT_EQ(RewardScene::Instance(), nullptr);
     EXPECT_TRUE(a.log.contains(LogLevel::Error, "RewardScene Instance Error"));
@@ -147,19 +147,19 @@ TEST(InterstitialScene, ShowsOnlyAPreparedVideoAndLoadsTheNextAfterItCloses) {
     Fallback f;
     auto& i = f.a.behaviour<InterstitialScene>("Interstitial");
     i.Show();
-    EXPECT_FALSE(f.a.overlayShown());
+    EXPECT_FALSE(f.a.adOverlayShown());
     i.Load();
-    ASSERT_TRUE(f.a.until([&] { return f.a.log.contains("inter ad 広告準備完了"); }));
+    ASSERT_TRUE(f.a.stepUntil([&] { return f.a.log.contains("inter ad 広告準備完了"); }));
     i.Show();
-    EXPECT_TRUE(f.a.overlayShown());
+    EXPECT_TRUE(f.a.adOverlayShown());
     EXPECT_EQ(f.a.audioEvents("Bgm", Kind::Pause), 1);
-    f.a.frames(2);
-    f.a.closeOverlay();  // closed early: no "finished"
-    f.a.frames(2);
+    f.a.step(2);
+    f.a.tap("AdOverlayClose");  // closed early: no "finished"
+    f.a.step(2);
     EXPECT_TRUE(f.a.log.contains("inter ad 広告終了"));
     EXPECT_FALSE(f.a.log.contains("inter ad 動画再生完了"));
     EXPECT_EQ(f.a.audioEvents("Bgm", Kind::Resume), 1);
-    EXPECT_EQ(f.a.requests(Network::Adfurikun, Format::Interstitial), 2);
+    EXPECT_EQ(f.a.ads->requests(Network::Adfurikun, Format::Interstitial), 2);
 }
 
 }  // namespace

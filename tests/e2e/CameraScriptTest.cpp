@@ -8,11 +8,12 @@
 
 #include "support/GamePack.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 
 namespace pelora {
 namespace {
 
-const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
+const std::string kScripts = test::scriptsDir();
 
 // Runs in `dir`, so that the scripts' screenshots land there.
 test::ProcessResult runIn(const std::string& dir, const std::string& script) {
@@ -22,7 +23,7 @@ test::ProcessResult runIn(const std::string& dir, const std::string& script) {
                              "--script", kScripts + script});
 }
 
-std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+using test::tail;
 
 bool isPng(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,11 +12,12 @@
 #include "platform/Store.h"
 #include "support/GamePack.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 
 namespace pelora {
 namespace {
 
-const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
+const std::string kScripts = test::scriptsDir();
 
 test::ProcessResult runGame(const std::string& dataDir, const std::string& script) {
     return test::runPelora({"--headless", "--platform", "editor", "--data-dir", dataDir, "--content-url",

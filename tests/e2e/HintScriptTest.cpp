@@ -13,11 +13,12 @@
 #include "puzzles/Catalogue.h"
 #include "support/GamePack.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 
 namespace pelora {
 namespace {
 
-const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
+const std::string kScripts = test::scriptsDir();
 
 std::string screenshotDir() {
     auto dir = std::filesystem::path(PELORA_BINARY).parent_path() / "hint-screenshots";

@@ -183,7 +183,7 @@ TEST_P(KillSoak, KilledAtRandomMomentsEveryGameStillReachesTheBonusEnding) {
     test::TempDir ref;
     ref.write("play.txt", newGameScript(p));
     KilledRun whole = runKilledAfter(ref.path(), ref.file("play.txt"), 1e9);
-    ASSERT_EQ(whole.status, 0) << test::lastLines(test::readText(ref.file("stderr.txt")));
+    ASSERT_EQ(whole.status, 0) << test::tail(test::readText(ref.file("stderr.txt")));
     test::TempDir title;
     title.write("title.txt", test::readText(test::scriptsDir() + "play_title_new.txt"));
     const double startUp = runKilledAfter(title.path(), title.file("title.txt"), 1e9).seconds;
@@ -213,7 +213,7 @@ TEST_P(KillSoak, KilledAtRandomMomentsEveryGameStillReachesTheBonusEnding) {
                 script = checkAndContinue(p, data.path(), last, failure);
             } else if (r.status != 0) {
                 failure = "the run ended with status " + std::to_string(r.status) + ":\n" +
-                          test::lastLines(test::readText(data.file("stderr.txt")), 1500);
+                          test::tail(test::readText(data.file("stderr.txt")), 1500);
             }
             if (!failure.empty()) {
                 ++f.unfinishable;
@@ -270,15 +270,15 @@ TEST_P(KilledAfterAMarkedAction, TheContinuationFromTheStorePlaysOnToTheBonusEnd
     test::TempDir data;
     data.write("killed.txt", newGameScript(p).substr(0, m.cut) + "kill\n");
     auto killed = test::play(data.path(), data.file("killed.txt"));
-    ASSERT_EQ(killed.status, 137) << test::lastLines(killed.err);
+    ASSERT_EQ(killed.status, 137) << test::tail(killed.err);
     Snapshot last;
     std::string failure;
     std::string rest = checkAndContinue(p, data.path(), last, failure);
     ASSERT_EQ(failure, "");
     data.write("resumed.txt", rest);
     auto resumed = test::play(data.path(), data.file("resumed.txt"));
-    EXPECT_EQ(resumed.status, 0) << test::lastLines(resumed.err);
-    EXPECT_EQ(resumed.err.find("error:"), std::string::npos) << test::lastLines(resumed.err);
+    EXPECT_EQ(resumed.status, 0) << test::tail(resumed.err);
+    EXPECT_EQ(resumed.err.find("error:"), std::string::npos) << test::tail(resumed.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayThrough, KilledAfterAMarkedAction, testing::ValuesIn(resumeMarks()),

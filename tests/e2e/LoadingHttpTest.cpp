@@ -9,13 +9,14 @@
 #include "support/GamePack.h"
 #include "support/Nginx.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 #include "support/StallingServer.h"
 #include "support/VirtualDisplay.h"
 
 namespace pelora {
 namespace {
 
-std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+using test::tail;
 const std::string kLoadingScene = std::string(PELORA_SOURCE_DIR) + "/data/scenes/LoadPeloraScene.json";
 
 std::vector<std::string> args(const test::TempDir& dir, const std::string& url) {

@@ -7,9 +7,12 @@
 #include "support/GamePack.h"
 #include "support/HttpServer.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 
 namespace pelora {
 namespace {
+
+using test::tail;
 
 class LoadingProgram : public ::testing::Test {
 protected:
@@ -18,7 +21,6 @@ protected:
         return test::runPelora({"--headless", "--platform", "editor", "--data-dir", dir.file("data"), "--cache-dir",
                                 dir.file("cache"), "--content-url", contentUrl, "--script", dir.file("script.txt")});
     }
-    static std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
     test::TempDir dir;
 };
 

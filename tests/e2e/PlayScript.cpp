@@ -10,8 +10,6 @@
 
 namespace pelora::test {
 
-std::string scriptsDir() { return std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/"; }
-
 PlayScript readPlayScript() {
     PlayScript p;
     std::istringstream in(readText(scriptsDir() + "play_through.txt"));
@@ -52,19 +50,6 @@ std::string throughTheOpenDoor() {
            "wait 3\n"
            "expect scene PL00_CreditScene\n"
            "expect shown NomalEndObj\n";
-}
-
-std::vector<std::string> playArgs(const std::string& dataDir, const std::string& scriptFile, const char* platform) {
-    return {"--headless", "--platform", platform, "--lang", "en", "--data-dir", dataDir,
-            "--content-url", "file://" + gamePack() + "/", "--script", scriptFile};
-}
-
-ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform) {
-    return runPelora(playArgs(dataDir, scriptFile, platform));
-}
-
-std::string lastLines(const std::string& err, size_t chars) {
-    return err.substr(err.size() > chars ? err.size() - chars : 0);
 }
 
 std::string resumed(const std::string& block, const std::function<bool(const std::string&)>& stored) {

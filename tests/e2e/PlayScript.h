@@ -7,11 +7,10 @@
 
 #include "platform/Store.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 #include "support/World.h"
 
 namespace pelora::test {
-
-std::string scriptsDir();
 
 // play_through.txt in pieces: what comes before step 1, the 34 steps, and what follows the
 // last one (the credits, the bonus stage, the bonus ending). A step begins with its mark
@@ -27,12 +26,6 @@ std::string stepsFrom(const PlayScript& p, int first, int last);
 // The main game after the exit key: its keyhole, with the key turned in it before the kill,
 // leads to the credits again.
 std::string throughTheOpenDoor();
-
-// The binary, headless, on a data folder and a script (each game gets its own bundle cache
-// inside its data folder from runPelora).
-std::vector<std::string> playArgs(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor");
-ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor");
-std::string lastLines(const std::string& err, size_t chars = 2500);
 
 // The lines of a block that a game whose store holds these keys still needs: a "# resume: skip
 // once KEY is stored" region goes (its "#> " lines stand in) when stored(KEY).

@@ -23,7 +23,7 @@
 namespace pelora {
 namespace {
 
-using test::lastLines;
+using test::tail;
 using test::play;
 using test::PlayScript;
 using test::readPlayScript;
@@ -70,8 +70,8 @@ TEST(PlayThrough, TheWholeGameByTapsFromTheTitleToTheBonusEnding) {
     auto started = std::chrono::steady_clock::now();
     auto r = play(data.path(), data.file("play.txt"));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_EQ(r.status, 0) << lastLines(r.err);
-    EXPECT_EQ(r.err.find("error:"), std::string::npos) << lastLines(r.err);
+    EXPECT_EQ(r.status, 0) << tail(r.err);
+    EXPECT_EQ(r.err.find("error:"), std::string::npos) << tail(r.err);
     RecordProperty("seconds", std::to_string(seconds));
 }
 
@@ -83,7 +83,7 @@ TEST(PlayThrough, OnAndroidWithBannersShownTheWholeGameIsStillPlayable) {
     data.write("play.txt", test::readText(kScripts + "play_title_new.txt") + "wait 0.5\nexpect shown AdBanner\n" +
                                p.head + stepsFrom(p, 1, kPlayStepCount) + p.tail);
     auto r = play(data.path(), data.file("play.txt"), "android");
-    EXPECT_EQ(r.status, 0) << lastLines(r.err);
+    EXPECT_EQ(r.status, 0) << tail(r.err);
 }
 
 class KilledAfterStep : public testing::TestWithParam<int> {};
@@ -95,14 +95,14 @@ TEST_P(KilledAfterStep, AndContinuedFromTheTitleTheGameStillReachesItsEnd) {
 
     data.write("killed.txt", test::readText(kScripts + "play_title_new.txt") + p.head + stepsFrom(p, 1, n) + "kill\n");
     auto killed = play(data.path(), data.file("killed.txt"));
-    ASSERT_EQ(killed.status, 137) << "the run should reach the kill after step " << n << "\n" << lastLines(killed.err);
+    ASSERT_EQ(killed.status, 137) << "the run should reach the kill after step " << n << "\n" << tail(killed.err);
 
     // Killed in the credits, the next start is the main game again, with the key turned.
     std::string rest = n < kPlayStepCount ? stepsFrom(p, n + 1, kPlayStepCount) + p.tail : throughTheOpenDoor() + p.tail;
     data.write("resumed.txt", test::readText(kScripts + "play_title_continue.txt") + storedAfter(n) + rest);
     auto resumed = play(data.path(), data.file("resumed.txt"));
-    EXPECT_EQ(resumed.status, 0) << lastLines(resumed.err);
-    EXPECT_EQ(resumed.err.find("error:"), std::string::npos) << lastLines(resumed.err);
+    EXPECT_EQ(resumed.status, 0) << tail(resumed.err);
+    EXPECT_EQ(resumed.err.find("error:"), std::string::npos) << tail(resumed.err);
 }
 
 // The exit key is used and saved before the door cut-in; a kill during the cut-in or in the
@@ -118,11 +118,11 @@ TEST(PlayThrough, KilledBetweenTheExitKeyAndTheCreditsTheDoorStillLeadsOut) {
         data.write("killed.txt", test::readText(kScripts + "play_title_new.txt") + p.head +
                                      stepsFrom(p, 1, kPlayStepCount - 1) + last.substr(0, cut + std::strlen(until)) + "kill\n");
         auto killed = play(data.path(), data.file("killed.txt"));
-        ASSERT_EQ(killed.status, 137) << lastLines(killed.err);
+        ASSERT_EQ(killed.status, 137) << tail(killed.err);
         data.write("resumed.txt", test::readText(kScripts + "play_title_continue.txt") + storedAfter(kPlayStepCount) +
                                       throughTheOpenDoor() + p.tail);
         auto resumed = play(data.path(), data.file("resumed.txt"));
-        EXPECT_EQ(resumed.status, 0) << lastLines(resumed.err);
+        EXPECT_EQ(resumed.status, 0) << tail(resumed.err);
     }
 }
 

@@ -8,14 +8,15 @@
 
 #include "support/GamePack.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 #include "support/SmallDisk.h"
 
 namespace pelora {
 namespace {
 
-const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
+const std::string kScripts = test::scriptsDir();
 
-std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+using test::tail;
 
 const std::string kPickUpTheScissors =
     "tap Btn_R00_R00Wall00_00\nwait 0.1\n"

@@ -7,6 +7,7 @@
 #include "platform/Store.h"
 #include "support/GamePack.h"
 #include "support/Process.h"
+#include "support/Runs.h"
 #include "support/World.h"
 
 namespace pelora {
@@ -14,7 +15,7 @@ namespace {
 
 const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
 
-std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+using test::tail;
 
 TEST(TitleScript, FromAFreshFolderNewGameThenAfterAKillContinue) {
     test::TempDir dir;

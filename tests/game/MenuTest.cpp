@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ads/AdMobReward.h"
-#include "ads/AdWorld.h"
+#include "support/World.h"
 #include "ads/GoogleMobileAdsBanner.h"
 #include "support/World.h"
 #include "audio/PL00_SoundManager.h"
@@ -37,7 +37,7 @@ struct MenuGame {
         if (coins >= 0) w.store.SetInt("OneCoin", coins);
         if (bonus) w.store.SetInt("PL00_BonusGame", 1);
         if (withAds) {
-            ads::AdSettings s = test::AdWorld::instant(1);
+            ads::AdSettings s = test::instantAds(1);
             s.handOverBeforeReturning = true;
             sim = std::make_unique<ads::AdSimulation>(w.engine, s);
             std::ofstream(w.dir.file("boot-ads.json")) << R"({"objects": [

@@ -11,11 +11,12 @@
 #include "platform/Script.h"
 #include "puzzles/ItemsInHand.h"
 #include "support/GamePack.h"
+#include "support/Runs.h"
 
 namespace pelora {
 namespace {
 
-const std::string kScripts = std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/";
+const std::string kScripts = test::scriptsDir();
 
 // The 34 steps and the bonus stage up to the bonus ending, without the title's lines: the test
 // starts in the game scene. What follows the bonus ending goes through the title and the loading

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdMobReward.h"
-#include "ads/AdWorld.h"
+#include "support/World.h"
 #include "ads/RewardScene.h"
 #include "hints/PL00_HintCameraObject.h"
 
@@ -35,16 +35,16 @@ const char* kScene = R"({"objects": [
 ]})";
 
 struct Album {
-    test::AdWorld a{test::AdWorld::instant(2)};
+    test::World a{test::withAds(test::instantAds(2))};
     AdMobReward* ads = nullptr;
     RewardScene* second = nullptr;
     PL00_HintCameraObject* cam = nullptr;
 
     explicit Album(bool primaryFails = false, bool secondFails = false) {
-        if (primaryFails) a.set(Network::AdMob, Format::Rewarded, {.loadFailure = true});
-        if (secondFails) a.set(Network::Adfurikun, Format::Rewarded, {.loadFailure = true});
+        if (primaryFails) a.ads->set(Network::AdMob, Format::Rewarded, {.loadFailure = true});
+        if (secondFails) a.ads->set(Network::Adfurikun, Format::Rewarded, {.loadFailure = true});
         a.load(kScene);
-        a.frame();
+        a.step();
         ads = &a.behaviour<AdMobReward>("AdMob");
         second = &a.behaviour<RewardScene>("Reward");
         cam = &a.behaviour<PL00_HintCameraObject>("CameraManager");
@@ -69,16 +69,16 @@ TEST(CameraVideo, ARowOpensOnceAVideoOfEitherNetworkRewardsIt) {
         al.cam->Color_AdHint_Btn(0);
         EXPECT_TRUE(al.cam->NowLoadingCameraPanel->activeSelf());
         EXPECT_EQ(al.a.audioEvents("Bgm", Kind::Pause), 1) << "the music waits for the video";
-        ASSERT_TRUE(al.a.until([&] { return al.rowCt() == 10; }, 24 * 10));
+        ASSERT_TRUE(al.a.stepUntil([&] { return al.rowCt() == 10; }, 10));
         EXPECT_TRUE(al.rowOpen());
         EXPECT_EQ(al.a.store.GetInt("PL00_isCameraList"), 1);
         EXPECT_TRUE(al.cam->CameraRowList[1]->activeSelf());
         EXPECT_FALSE(al.cam->NowLoadingCameraPanel->activeSelf());
         EXPECT_FALSE(al.cam->isStartCameraReward);
         EXPECT_GE(al.a.audioEvents("Bgm", Kind::Resume), 1);
-        EXPECT_EQ(al.a.ads.shows(Network::AdMob, Format::Rewarded), c.primaryShows);
-        EXPECT_EQ(al.a.ads.shows(Network::Adfurikun, Format::Rewarded), c.secondShows);
-        EXPECT_EQ(al.a.requests(Network::Adfurikun, Format::Rewarded), c.primaryFails ? 1 : 0);
+        EXPECT_EQ(al.a.ads->shows(Network::AdMob, Format::Rewarded), c.primaryShows);
+        EXPECT_EQ(al.a.ads->shows(Network::Adfurikun, Format::Rewarded), c.secondShows);
+        EXPECT_EQ(al.a.ads->requests(Network::Adfurikun, Format::Rewarded), c.primaryFails ? 1 : 0);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(CameraVideo, WhenNeitherNetworkHasAVideoTheRowStaysCoveredAndANoticeShows) 
     Album al(true, true);
     auto& log = al.a.log;
     al.cam->Color_AdHint_Btn(0);
-    ASSERT_TRUE(al.a.until([&] { return al.cam->InternetNG->activeSelf(); }, 24 * 10));
+    ASSERT_TRUE(al.a.stepUntil([&] { return al.cam->InternetNG->activeSelf(); }, 10));
     EXPECT_TRUE(log.contains("両方 NG"));
     EXPECT_FALSE(al.rowOpen());
     EXPECT_EQ(al.rowCt(), 0);
@@ -105,25 +105,25 @@ TEST(CameraVideo, WhenNeitherNetworkHasAVideoTheRowStaysCoveredAndANoticeShows) 
 TEST(CameraVideo, LeftoverFlagsOpenNoRowAndPlayNoSecondVideo) {
     Album al;
     al.second->Load();
-    ASSERT_TRUE(al.a.until([&] { return al.second->isRewardLoaded; }));
+    ASSERT_TRUE(al.a.stepUntil([&] { return al.second->isRewardLoaded; }));
     al.ads->isCameraAdClose = true;
-    al.a.ads.holdAnswers(true);  // the primary network's video is slow to come
+    al.a.ads->holdAnswers(true);  // the primary network's video is slow to come
     al.cam->Color_AdHint_Btn(0);
-    al.a.run(1.2);
-    EXPECT_EQ(al.a.ads.shows(Network::AdMob, Format::Rewarded), 0);
+    al.a.advance(1.2);
+    EXPECT_EQ(al.a.ads->shows(Network::AdMob, Format::Rewarded), 0);
     EXPECT_FALSE(al.rowOpen()) << "no video has been shown yet";
-    al.a.ads.holdAnswers(false);
-    ASSERT_TRUE(al.a.until([&] { return al.rowOpen(); }, 24 * 10));
-    EXPECT_EQ(al.a.ads.shows(Network::AdMob, Format::Rewarded), 1);
-    EXPECT_EQ(al.a.ads.shows(Network::Adfurikun, Format::Rewarded), 0);
+    al.a.ads->holdAnswers(false);
+    ASSERT_TRUE(al.a.stepUntil([&] { return al.rowOpen(); }, 10));
+    EXPECT_EQ(al.a.ads->shows(Network::AdMob, Format::Rewarded), 1);
+    EXPECT_EQ(al.a.ads->shows(Network::Adfurikun, Format::Rewarded), 0);
 }
 
 TEST(CameraVideo, ARowWhoseRowBeforeIsCoveredAsksForNoVideo) {
     Album al;
     al.cam->Color_AdHint_Btn(1);
-    al.a.run(1.0);
+    al.a.advance(1.0);
     EXPECT_FALSE(al.cam->NowLoadingCameraPanel->activeSelf());
-    EXPECT_EQ(al.a.requests(Network::AdMob, Format::Rewarded), 0);
+    EXPECT_EQ(al.a.ads->requests(Network::AdMob, Format::Rewarded), 0);
     EXPECT_TRUE(al.cam->CameraBlindPanel[1]->activeSelf());
 }
 

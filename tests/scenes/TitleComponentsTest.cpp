@@ -4,7 +4,7 @@
 
 #include "scenes/AppTrackingTest.h"
 #include "scenes/CheckStatus.h"
-#include "scenes/TitleWorld.h"
+#include "scenes/TitleScene.h"
 #include "support/World.h"
 
 namespace pelora {
@@ -39,7 +39,7 @@ TEST(CheckStatus, ShowsOnePanelForTheStoredStatus) {
 
 TEST(CheckStatus, TheTitleShowsThePlayStatus) {
     for (int status : {0, 1, 2}) {
-        test::TitleWorld w;
+        test::World w{test::titleScene()};
         if (status) w.store.SetInt("isPeloraStatus", status);
         w.store.SetInt("npa", 0);
         w.start();
@@ -49,7 +49,7 @@ TEST(CheckStatus, TheTitleShowsThePlayStatus) {
 }
 
 TEST(UIManager, TheAdsSettingsMenuAsksTheConsentAgainFromTheFirstScene) {
-    test::TitleWorld w;
+    test::World w{test::titleScene()};
     w.store.SetInt("npa", 0);
     w.store.SetInt("StartInit", 1);
     w.start();

@@ -12,13 +12,14 @@
 #include "platform/Program.h"
 #include "scenes/FadeManager.h"
 #include "scenes/PL00_TitleManager.h"
-#include "scenes/TitleWorld.h"
+#include "scenes/TitleScene.h"
 #include "support/GamePack.h"
 
 namespace pelora {
 namespace {
 
-using test::TitleWorld;
+using test::World;
+using test::titleScene;
 
 // The intro: 1 s of fading cover, then thirteen blur steps 0.1 s apart; at 24 frames a second
 // each step lands on the frame after its 0.1 s, so the buttons come at about 2.7 s.
@@ -26,15 +27,15 @@ constexpr double kIntro = 3.0;
 // What AdMobReward::readAd logs first: the mark of a prepared advertisement.
 constexpr const char* kAdPrepared = "hogehoge npa:";
 
-int blurOf(TitleWorld& w) { return w.get("bokashiImage").image()->material.getInt("_Blur"); }
+int blurOf(World& w) { return w.get("bokashiImage").image()->material.getInt("_Blur"); }
 
 TEST(Title, EveryStartStoresTheShareAndReviewTextsAndRunsAt24FramesWithoutVSync) {
-    TitleWorld w;
+    World w{titleScene()};
     w.store.SetString("TwitterText", "an old text");
     w.engine.time().vSyncCount = 1;
     w.engine.time().targetFrameRate = 60;
     w.start();
-    Deployment d = TitleWorld::deployment();
+    Deployment d = test::titleDeployment();
     EXPECT_EQ(w.store.GetString("TwitterText"), d.get("shareText"));
     EXPECT_EQ(w.store.GetString("iOS_Review"), d.get("reviewUrlIos"));
     EXPECT_EQ(w.store.GetString("Android_Review"), d.get("reviewUrlAndroid"));
@@ -65,7 +66,7 @@ TEST(Title, FirstLaunchesByLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TitleWorld w({c.language, Platform::Editor});
+        World w{titleScene(c.language, Platform::Editor)};
         for (auto& k : c.keys) w.store.SetInt(k, 1);
         w.store.SetInt("npa", 1);  // answered: the intro's consent check prepares nothing
         w.start();
@@ -80,7 +81,7 @@ TEST(Title, FirstLaunchesByLanguage) {
 }
 
 TEST(Title, TheJapaneseNoticeComesAfterAMomentPopsAndPreparesTheAdWhenClosed) {
-    TitleWorld w({SystemLanguage::Japanese, Platform::Editor});
+    World w{titleScene(SystemLanguage::Japanese, Platform::Editor)};
     w.store.SetInt("npa", 1);
     w.start();
     EXPECT_FALSE(w.shown("InitPanel")) << "not in the first frame";
@@ -109,7 +110,7 @@ TEST(Title, TheJapaneseNoticeComesAfterAMomentPopsAndPreparesTheAdWhenClosed) {
 }
 
 TEST(Title, TheIntroSharpensTheBackgroundInThirteenStepsThenShowsTheButtons) {
-    TitleWorld w;
+    World w{titleScene()};
     w.store.SetInt("npa", 1);
     w.start();
     EXPECT_EQ(blurOf(w), 200);
@@ -137,7 +138,7 @@ TEST(Title, TheIntroSharpensTheBackgroundInThirteenStepsThenShowsTheButtons) {
 }
 
 TEST(Title, FadeinTitleIsTheOtherWayToTheButtons) {
-    TitleWorld w;
+    World w{titleScene()};
     w.store.SetInt("npa", 1);
     w.start();
     auto* title = w.get("TitleController").GetComponent<PL00_TitleManager>();
@@ -160,7 +161,7 @@ TEST(Title, TheConsentQuestionHoldsTheClockUntilItIsAnswered) {
     };
     for (const Case& c : {Case{"OnUserClickAccept", 0, false}, Case{"OnUserClickCancel", 1, true}}) {
         SCOPED_TRACE(c.answer);
-        TitleWorld w;
+        World w{titleScene()};
         w.store.SetInt("StartInit", 1);
         w.store.SetInt("StartInitATT", 1);  // a later launch: no advertisement at start
         w.start();
@@ -190,7 +191,7 @@ TEST(Title, AnAnsweredConsentIsNotAskedAgain) {
     };
     for (const Case& c : {Case{0, true}, Case{1, false}, Case{7, false}}) {
         SCOPED_TRACE(c.npa);
-        TitleWorld w;
+        World w{titleScene()};
         w.store.SetInt("StartInit", 1);
         w.store.SetInt("StartInitATT", 1);
         w.store.SetInt("npa", c.npa);
@@ -203,7 +204,7 @@ TEST(Title, AnAnsweredConsentIsNotAskedAgain) {
 }
 
 // A bundle in the device cache, as the loading scene leaves the picture bundle.
-CacheIdentity cachedPictures(const TitleWorld& w) {
+CacheIdentity cachedPictures(const World& w) {
     CacheIdentity id{"pelora", hash128("sprite")};
     BundleCache cache(w.cacheDir());
     std::filesystem::create_directories(std::filesystem::path(cache.pathOf(id)).parent_path());
@@ -212,7 +213,7 @@ CacheIdentity cachedPictures(const TitleWorld& w) {
 }
 
 // The title after its intro with a consent answer and, unless firstStart, a launch before.
-void toButtons(TitleWorld& w, bool firstStart = false) {
+void toButtons(World& w, bool firstStart = false) {
     w.store.SetInt("npa", 0);
     if (!firstStart) {
         w.store.SetInt("StartInit", 1);
@@ -225,7 +226,7 @@ void toButtons(TitleWorld& w, bool firstStart = false) {
 }
 
 TEST(Title, TheFirstTitleStartClearsTheContentCacheOnce) {
-    TitleWorld w;
+    World w{titleScene()};
     CacheIdentity id = cachedPictures(w);
     w.store.SetInt("npa", 0);
     w.start();
@@ -240,7 +241,7 @@ TEST(Title, TheFirstTitleStartClearsTheContentCacheOnce) {
 }
 
 TEST(Title, NewGameGoesStraightToLoadingWithTheViewListsAndKeepsTheCache) {
-    TitleWorld w;
+    World w{titleScene()};
     toButtons(w);
     CacheIdentity id = cachedPictures(w);
     ASSERT_TRUE(w.tap("startbtn"));
@@ -259,7 +260,7 @@ TEST(Title, NewGameGoesStraightToLoadingWithTheViewListsAndKeepsTheCache) {
 }
 
 TEST(Title, NewGameOverASavedGameAsksAndNoOnlyCloses) {
-    TitleWorld w;
+    World w{titleScene()};
     w.store.SetInt("PL00_start", 1);
     w.store.SetInt("PL00_Item_Knob00_00", 1);
     toButtons(w);
@@ -276,7 +277,7 @@ TEST(Title, NewGameOverASavedGameAsksAndNoOnlyCloses) {
 TEST(Title, ContinueAndAConfirmedNewGameClearTheContentCache) {
     for (const std::vector<std::string>& taps : {std::vector<std::string>{"loadbtn"}, {"startbtn", "cofirmStartBtn"}}) {
         SCOPED_TRACE(taps.back());
-        TitleWorld w;
+        World w{titleScene()};
         w.store.SetInt("PL00_start", 1);
         w.store.SetInt("PL00_HintCt", 12);
         toButtons(w);
@@ -295,7 +296,7 @@ TEST(Title, ContinueAndAConfirmedNewGameClearTheContentCache) {
 }
 
 TEST(Title, DeletePrefasDeletesTheSavedGameAndKeepsTheSettings) {
-    TitleWorld w;
+    World w{titleScene()};
     const auto& keys = PL00_TitleManager::savedGameKeys();
     EXPECT_EQ(keys.size(), 104u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "each once";
@@ -348,7 +349,7 @@ TEST(Title, DeletePrefasDeletesTheSavedGameAndKeepsTheSettings) {
 }
 
 TEST(Title, TheVolumePanelHoldsTheSoundManagersSliders) {
-    TitleWorld w;
+    World w{titleScene()};
     w.store.SetFloat("SEVol", 0.3f);
     toButtons(w);
     EXPECT_FALSE(w.shown("volumeCanvas"));
@@ -368,10 +369,10 @@ TEST(Title, ThePageButtonsOpenTheirAddresses) {
         Platform platform;
         bool otherGames;
     };
-    Deployment d = TitleWorld::deployment();
+    Deployment d = test::titleDeployment();
     for (const Case& c : {Case{Platform::Android, true}, Case{Platform::IPhonePlayer, true}, Case{Platform::Editor, false}}) {
         SCOPED_TRACE(platformName(c.platform));
-        TitleWorld w({SystemLanguage::English, c.platform});
+        World w{titleScene(SystemLanguage::English, c.platform)};
         toButtons(w);
         if (c.platform == Platform::IPhonePlayer) {
             ASSERT_TRUE(w.tap("hogehoge")) << "the tracking popup first";
@@ -394,7 +395,7 @@ TEST(Title, OnIPhonesTheTrackingPopupComesBeforeTheConsentQuestion) {
     };
     for (const Case& c : {Case{Platform::IPhonePlayer, true}, Case{Platform::Android, false}}) {
         SCOPED_TRACE(platformName(c.platform));
-        TitleWorld w({SystemLanguage::English, c.platform});
+        World w{titleScene(SystemLanguage::English, c.platform)};
         w.store.SetInt("StartInit", 1);
         w.store.SetInt("StartInitATT", 1);
         w.start();
@@ -410,7 +411,7 @@ TEST(Title, OnIPhonesTheTrackingPopupComesBeforeTheConsentQuestion) {
 }
 
 TEST(Title, InTheEditorTheTrackingPopupAsksNothing) {
-    TitleWorld w;
+    World w{titleScene()};
     toButtons(w);
     auto* title = w.get("TitleController").GetComponent<PL00_TitleManager>();
     title->CheckForPopup();
@@ -428,7 +429,7 @@ TEST(Title, NextAndBackSceneFadeToTheirScenes) {
     };
     for (const Case& c : {Case{"NextScene", "PL00_GameScene", 1.0}, Case{"BackScene", "NowLoadingScene", 0.5}}) {
         SCOPED_TRACE(c.op);
-        TitleWorld w;
+        World w{titleScene()};
         toButtons(w);
         w.get("TitleController").GetComponent<PL00_TitleManager>()->call(c.op);
         w.advance(c.cover - 0.1);
@@ -439,7 +440,7 @@ TEST(Title, NextAndBackSceneFadeToTheirScenes) {
 }
 
 TEST(Title, TheAdCoordinatorAndTheFadeManagerStartHereAndSurviveTheTitle) {
-    TitleWorld w;
+    World w{titleScene()};
     toButtons(w);
     AdMobReward* ads = AdMobReward::Instance();
     FadeManager* fade = FadeManager::Instance();
@@ -462,7 +463,7 @@ TEST(Title, TheAdCoordinatorAndTheFadeManagerStartHereAndSurviveTheTitle) {
 }
 
 TEST(Title, AFirstStartWithoutContentLogsNoError) {
-    TitleWorld w;
+    World w{titleScene()};
     toButtons(w, true);
     EXPECT_FALSE(w.log.contains(LogLevel::Error, "")) << "a first start has no content and says nothing of it";
     ASSERT_TRUE(w.tap("openVolCanvas"));

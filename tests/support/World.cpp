@@ -49,6 +49,13 @@ ads::AdSettings instantAds(double showSeconds) {
     return s;
 }
 
+WorldOptions withAds(ads::AdSettings settings, Platform platform) {
+    WorldOptions o;
+    o.platform = platform;
+    o.ads = std::move(settings);
+    return o;
+}
+
 namespace {
 
 std::unique_ptr<TempDir> resourceFolder(const WorldOptions& o) {

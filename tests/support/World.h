@@ -68,6 +68,10 @@ struct WorldOptions {
     std::function<void(const TempDir&, Engine::Settings&)> prepare;
 };
 
+// A world with the simulated ad networks of these settings.
+WorldOptions withAds(ads::AdSettings settings = instantAds(), Platform platform = Platform::Android);
+inline WorldOptions withAds(Platform platform) { return withAds(instantAds(), platform); }
+
 class World {
 public:
     World() : World(WorldOptions{}) {}
@@ -107,6 +111,8 @@ public:
 
     // The simulated ad networks of WorldOptions::ads.
     ads::AdSimulation& adNetworks();
+    // A full-screen ad of the simulated networks is on the screen.
+    bool adOverlayShown() const { return ads && ads->overlay(); }
     // Events of the audio channel of that object.
     int audioEvents(const std::string& channel, AudioEvent::Kind kind);
 

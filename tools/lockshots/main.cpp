@@ -1,11 +1,10 @@
 // Not a check but a look: pictures of every lock view (shut, part-way set, and opened) and every
-// clue view as the game scene shows them, headless, through the engine's screenshot service.
-// Run by hand when the locks' or clues' drawings change:
-//   PELORA_LOCK_SHOTS=/tmp/shots pelora_tests --gtest_also_run_disabled_tests --gtest_filter='LockScreenshots.*'
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+// clue view as the game scene shows them, headless, through the engine's screenshot service, on
+// the content pack of the tests. Run by hand when the locks' or clues' drawings change:
+//   build/pelora_lock_shots /tmp/shots
+#include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "game/PL00_GameObject.h"
 #include "puzzles/LockTable.h"
@@ -14,9 +13,7 @@
 namespace pelora {
 namespace {
 
-TEST(LockScreenshots, DISABLED_EveryLockAndClueView) {
-    const char* dir = std::getenv("PELORA_LOCK_SHOTS");
-    if (!dir) GTEST_SKIP() << "set PELORA_LOCK_SHOTS to a folder";
+void lockShots(const std::string& dir) {
     std::filesystem::create_directories(dir);
     const char* lockViews[] = {"R01_Mailbox00_02", "R02_Box01_01", "R03_Shelf00_03", "R03_Shelf01_03", "R03_Room05Door00_03",
                                "R03_Shelf02_03", "R00_Sign00_03", "R03_Clock00_03", "R03_Room04Door00_03", "R00_Box00_03",
@@ -29,7 +26,7 @@ TEST(LockScreenshots, DISABLED_EveryLockAndClueView) {
     auto shot = [&](test::World& w, const std::string& name) {
         w.step();
         std::string error;
-        ASSERT_TRUE(w.engine.screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+        if (!w.engine.screenshot(dir + "/" + name + ".png", error)) throw std::runtime_error(error);
     };
     // Each view replaces the last, which would otherwise lie above it when it comes later in the design.
     auto open = [](test::World& w, const std::string& view) {
@@ -90,3 +87,17 @@ TEST(LockScreenshots, DISABLED_EveryLockAndClueView) {
 
 }  // namespace
 }  // namespace pelora
+
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: pelora_lock_shots DIR\n");
+        return 2;
+    }
+    try {
+        pelora::lockShots(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pelora_lock_shots: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
