@@ -162,7 +162,7 @@ void paper(Canvas& c, Box b, Rgb tone = kPaperTone, double tilt = -0.02) {
 }
 
 // Dots in a die-like cluster, 1 to 8.
-void pips(Canvas& c, Box b, int n, Rgb colour) {
+void pips(Canvas& c, Box b, int n, Rgb colour, Rgb outline = Rgb{0, 0, 0, 0}) {
     static const double at[9][8][2] = {
         {},
         {{0.5, 0.5}},
@@ -176,7 +176,10 @@ void pips(Canvas& c, Box b, int n, Rgb colour) {
     };
     if (n < 1 || n > 8) return;
     Box s = b.square();
-    for (int i = 0; i < n; ++i) c.circle(s.px(at[n][i][0]), s.py(at[n][i][1]), s.w * 0.085, colour);
+    for (int i = 0; i < n; ++i) {
+        if (outline.a > 0) c.circle(s.px(at[n][i][0]), s.py(at[n][i][1]), s.w * 0.105, outline);
+        c.circle(s.px(at[n][i][0]), s.py(at[n][i][1]), s.w * 0.085, colour);
+    }
 }
 
 // A small clock face with only its hour hand.
@@ -185,11 +188,14 @@ void smallClock(Canvas& c, Box b, int hour, Rgb ink) {
     double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.46;
     c.circle(cx, cy, r, kWhite);
     c.ring(cx, cy, r, ink, r * 0.1);
-    for (int h = 0; h < 12; h += 3) {
+    // A mark at every hour, the quarters larger and twelve o'clock largest, so the hour the hand
+    // points at can be counted.
+    for (int h = 0; h < 12; ++h) {
         double a = h * 30 * M_PI / 180;
-        c.circle(cx + std::sin(a) * r * 0.75, cy - std::cos(a) * r * 0.75, r * 0.07, ink);
+        double dot = h == 0 ? 0.11 : h % 3 == 0 ? 0.08 : 0.05;
+        c.circle(cx + std::sin(a) * r * 0.78, cy - std::cos(a) * r * 0.78, r * dot, ink);
     }
-    hand(c, cx, cy, hour * 30.0, r * 0.6, ink, r * 0.14);
+    hand(c, cx, cy, hour * 30.0, r * 0.58, ink, r * 0.14);
     c.circle(cx, cy, r * 0.1, ink);
 }
 
@@ -197,10 +203,18 @@ void smallClock(Canvas& c, Box b, int hour, Rgb ink) {
 void blossom(Canvas& c, Box b, int petals, Rgb colour) {
     Box s = b.square();
     double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.22;
+    // Each petal a long drop from the heart outwards, so that even a lone one reads as a petal.
+    cairo_t* cr = c.cr();
     for (int i = 0; i < petals; ++i) {
         double a = (i * 360.0 / petals - 90) * M_PI / 180;
-        c.circle(cx + std::cos(a) * r * 1.15, cy + std::sin(a) * r * 1.15, r * 0.78, colour);
-        c.ring(cx + std::cos(a) * r * 1.15, cy + std::sin(a) * r * 1.15, r * 0.78, colour.darker(0.35), r * 0.1);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, a);
+        Box petal{r * 0.2, -r * 0.55, r * 1.75, r * 1.1};
+        c.ellipse({petal.x - r * 0.06, petal.y - r * 0.06, petal.w + r * 0.12, petal.h + r * 0.12}, colour.darker(0.35));
+        c.ellipse(petal, colour);
+        c.line(r * 0.5, 0, r * 1.6, 0, colour.darker(0.2), r * 0.08);
+        cairo_restore(cr);
     }
     c.circle(cx, cy, r * 0.62, Rgb{0.97, 0.82, 0.3});
     c.ring(cx, cy, r * 0.62, Rgb{0.7, 0.5, 0.1}, r * 0.08);
@@ -479,15 +493,21 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         // Ranked things, out of order: stamps with postmarks, weather signs with clocks, flowers
         // with their pot labels, blossoms with petals, pennants with dots.
         if (on == "pennants") {
-            c.line(b.x, b.y + 10, b.x + b.w, b.y + 24, kDark, 3);
-            double w = b.w / k.items.size();
-            for (size_t i = 0; i < k.items.size(); ++i) {
-                Rgb colour;
-                colourOfMark(k.items[i].show, colour);
-                double x = b.x + i * w, y = b.y + 10 + 14 * (i + 0.5) / k.items.size();
-                c.polygon({x + 3, y, x + w - 3, y, x + w / 2, y + b.h * 0.9}, colour);
-                c.polyline({x + 3, y, x + w - 3, y, x + w / 2, y + b.h * 0.9, x + 3, y}, colour.darker(0.4), 2);
-                pips(c, {x + w * 0.2, y + b.h * 0.06, w * 0.6, b.h * 0.42}, k.items[i].rank.get<int>(), kWhite);
+            // Bunting on strings (two when there are many), wide pennants whose dots count at a glance.
+            size_t rows = k.items.size() > 5 ? 2 : 1, perRow = (k.items.size() + rows - 1) / rows;
+            double w = b.w / perRow, rowH = b.h / rows, ph = rowH * 0.86;
+            for (size_t row = 0; row < rows; ++row) {
+                double top = b.y + row * rowH + 10;
+                c.line(b.x, top, b.x + b.w, top + 14, kDark, 3);
+                for (size_t j = 0; j < perRow && row * perRow + j < k.items.size(); ++j) {
+                    size_t i = row * perRow + j;
+                    Rgb colour;
+                    colourOfMark(k.items[i].show, colour);
+                    double x = b.x + j * w, y = top + 14 * (j + 0.5) / perRow;
+                    c.polygon({x + 4, y, x + w - 4, y, x + w / 2, y + ph}, colour);
+                    c.polyline({x + 4, y, x + w - 4, y, x + w / 2, y + ph, x + 4, y}, colour.darker(0.4), 2);
+                    pips(c, {x + w * 0.2, y + ph * 0.04, w * 0.6, ph * 0.5}, k.items[i].rank.get<int>(), kWhite, colour.darker(0.5));
+                }
             }
             return true;
         }
@@ -520,13 +540,15 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
             return true;
         }
         if (on == "diary") {
+            // A weather card: a clock over each sign, big enough to read the hour from.
             paper(c, b, kPaperTone, 0.02);
             double w = b.w / k.items.size();
+            double clock = std::min(w * 0.86, b.h * 0.5), sign = std::min(w * 0.56, b.h * 0.3);
+            double top = b.py(0.5) - (clock + sign + 10) / 2;
             for (size_t i = 0; i < k.items.size(); ++i) {
-                double y = b.py(i % 2 ? 0.48 : 0.1);
-                Box cell{b.x + i * w, y, w, b.h * 0.42};
-                smallClock(c, cell.sub(0.05, 0.05, 0.45, 0.45 * cell.w / cell.h), k.items[i].rank.get<int>(), kPencil);
-                if (!lockPicture(c, design, k.items[i].show, cell.sub(0.35, 0.25, 0.6, 0.6 * cell.w / cell.h).square(), error)) return false;
+                double cx = b.x + (i + 0.5) * w;
+                smallClock(c, {cx - clock / 2, top, clock, clock}, k.items[i].rank.get<int>(), kPencil);
+                if (!lockPicture(c, design, k.items[i].show, {cx - sign / 2, top + clock + 10, sign, sign}, error)) return false;
             }
             return true;
         }
@@ -591,7 +613,7 @@ void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
     } else if (v.rankStyle == "petals") {
         blossom(c, below, r.get<int>(), kWhite);
     } else if (v.rankStyle == "clock") {
-        Box above{at.px(0.2), at.y - at.w * 0.7, at.w * 0.6, at.w * 0.6};
+        Box above{at.px(0.1), at.y - at.w * 0.88, at.w * 0.8, at.w * 0.8};
         smallClock(c, above, r.get<int>(), kDark);
     }
 }

@@ -234,6 +234,185 @@ void burst(Canvas& c, double cx, double cy, double r) {
     }
 }
 
+// An item drawn turned by `radians` about its own centre.
+bool turnedItem(Canvas& c, const Context& ctx, const std::string& item, Box at, double radians, const Palette& p) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, at.px(0.5), at.py(0.5));
+    cairo_rotate(cr, radians);
+    cairo_translate(cr, -at.px(0.5), -at.py(0.5));
+    bool ok = ctx.item(c, item, at, p);
+    cairo_restore(cr);
+    return ok;
+}
+
+// A flame: a teardrop of orange round a yellow core.
+void flame(Canvas& c, double cx, double bottom, double h) {
+    for (int k = 0; k < 2; ++k) {
+        double s = k ? 0.55 : 1;
+        double w = h * 0.42 * s, top = bottom - h * s;
+        c.polygon({cx, top, cx + w * 0.7, bottom - h * s * 0.45, cx + w * 0.5, bottom - h * s * 0.1, cx, bottom, cx - w * 0.5,
+                   bottom - h * s * 0.1, cx - w * 0.7, bottom - h * s * 0.45},
+                  k ? Rgb{1, 0.92, 0.45} : Rgb{0.96, 0.5, 0.12});
+    }
+}
+
+// A curved arrow round a centre: something turning.
+void turning(Canvas& c, double cx, double cy, double r, Rgb colour, double width) {
+    std::vector<double> xy;
+    for (int k = 0; k <= 20; ++k) {
+        double a = (200 + k * 11) * M_PI / 180;
+        xy.push_back(cx + std::cos(a) * r), xy.push_back(cy + std::sin(a) * r);
+    }
+    c.polyline(xy, colour, width);
+    double a = (200 + 220) * M_PI / 180, tx = cx + std::cos(a) * r, ty = cy + std::sin(a) * r;
+    double ux = -std::sin(a), uy = std::cos(a);  // along the turn
+    c.polygon({tx + ux * width * 2.2, ty + uy * width * 2.2, tx - uy * width * 1.8, ty + ux * width * 1.8,
+               tx + uy * width * 1.8, ty - ux * width * 1.8},
+              colour);
+}
+
+// A music note floating: a head and a flagged stem.
+void floatingNote(Canvas& c, double x, double y, double size, Rgb colour) {
+    c.ellipse({x - size * 0.35, y - size * 0.22, size * 0.6, size * 0.44}, colour);
+    c.line(x + size * 0.22, y, x + size * 0.22, y - size, colour, size * 0.12);
+    c.polyline({x + size * 0.22, y - size, x + size * 0.6, y - size * 0.75, x + size * 0.55, y - size * 0.45}, colour, size * 0.12);
+}
+
+// Some cut-ins show an action of their own rather than the object with its item: the scissors
+// at the ribbon, the umbrella pulled out, the dog sniffing, eating and bringing, the match at the
+// burner, the beans tumbling over the flame, the record turning. Returns false when this frame
+// is not one of them (`handled` false) or on an error.
+bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame, Box object, const Palette& p, bool& handled) {
+    handled = true;
+    const std::string& n = ctx.job.name;
+    Rgb marks = p.ink.alpha(0.7);
+    auto motif = [&](const std::string& state) { return ctx.motif(c, d.motif, object, p, state); };
+    if (n == "Movie_UmbrellaStand00_00") {
+        // The scissors' blades closing on the ribbon, a snip where they meet.
+        if (!motif("")) return false;
+        double rx = object.px(0.47), ry = object.py(0.35);
+        for (int k = 0; k < 8; ++k) {
+            double a = k * M_PI / 4;
+            c.line(rx + std::cos(a) * 14, ry + std::sin(a) * 14, rx + std::cos(a) * 30, ry + std::sin(a) * 30, Rgb{1, 0.9, 0.4}, 5);
+        }
+        Box blades{object.px(0.5), ry - object.w * 0.1, object.w * 0.34, object.w * 0.34};
+        return turnedItem(c, ctx, d.with, blades, -1.35, p);
+    }
+    if (n == "Movie_UmbrellaStand00_01") {
+        // The stand empty, the umbrella drawn up out of it, the cut ribbon's ends falling.
+        if (!motif("open")) return false;
+        Box up = object.sub(0.22, -0.1, 0.5, 0.5);
+        for (int k = 0; k < 3; ++k)
+            c.line(up.px(0.35 + k * 0.15), up.py(1.05), up.px(0.35 + k * 0.15), up.py(1.3 + 0.08 * (k % 2)), marks, 5);
+        c.line(object.px(0.22), object.py(0.52), object.px(0.18), object.py(0.66), Rgb{0.8, 0.22, 0.18}, 6);
+        c.line(object.px(0.72), object.py(0.55), object.px(0.8), object.py(0.68), Rgb{0.8, 0.22, 0.18}, 6);
+        return ctx.item(c, d.with, up, p);
+    }
+    if (n == "Movie_Dog00_00" || n == "Movie_Dog01_00") {
+        // The cookie held out before its nose; it sniffs.
+        if (!motif("")) return false;
+        Box treat{object.px(0.68), object.py(0.36), object.w * 0.22, object.w * 0.22};
+        for (int k = 0; k < 3; ++k) {
+            double x = object.px(0.58) + k * object.w * 0.035, y = object.py(0.44);
+            c.polyline({x, y - 14 - k * 6, x + 8, y - k * 3, x, y + 14 + k * 6}, marks, 4);
+        }
+        return ctx.item(c, d.with, treat, p);
+    }
+    if (n == "Movie_Dog00_01" || n == "Movie_Dog01_01") {
+        // It eats: the cookie at its mouth, crumbs falling, hearts above, the tail wagging.
+        if (!motif("happy")) return false;
+        std::string cookie = n == "Movie_Dog00_01" ? "Item_Cookie00_00" : "Item_Cookie01_00";
+        if (!ctx.item(c, cookie, {object.px(0.41), object.py(0.44), object.w * 0.18, object.w * 0.18}, p)) return false;
+        for (int k = 0; k < 5; ++k)
+            c.circle(object.px(0.42 + k * 0.04), object.py(0.62 + (k % 3) * 0.05), object.w * 0.012, Rgb{0.6, 0.42, 0.22});
+        drawSymbol(c, "heart", {object.px(0.18), object.py(0.02), object.w * 0.16, object.w * 0.16}, Rgb{0.9, 0.35, 0.45});
+        drawSymbol(c, "heart", {object.px(0.7), object.py(-0.04), object.w * 0.12, object.w * 0.12}, Rgb{0.9, 0.35, 0.45});
+        for (int k = 0; k < 2; ++k) {
+            double x = object.px(0.84 + k * 0.05);
+            c.polyline({x, object.py(0.56), x + 10, object.py(0.64), x, object.py(0.72)}, marks, 4);
+        }
+        return true;
+    }
+    if (n == "Movie_Dog00_02" || n == "Movie_Dog01_02") {
+        // It brings what it had: held in its mouth, a glint on it, the tail wagging.
+        if (!motif("happy")) return false;
+        Box held{object.px(0.26), object.py(0.5), object.w * 0.48, object.w * 0.48};
+        if (!turnedItem(c, ctx, d.with, held, -0.2, p)) return false;
+        for (int k = 0; k < 4; ++k) {
+            double a = k * M_PI / 2 + 0.4, gx = held.px(0.85), gy = held.py(0.15);
+            c.line(gx, gy, gx + std::cos(a) * 22, gy + std::sin(a) * 22, Rgb{1, 0.95, 0.6}, 4);
+        }
+        for (int k = 0; k < 2; ++k) {
+            double x = object.px(0.84 + k * 0.05);
+            c.polyline({x, object.py(0.56), x + 10, object.py(0.64), x, object.py(0.72)}, marks, 4);
+        }
+        return true;
+    }
+    if (n == "Movie_RoastingMachine00_00") {
+        // A struck match held to the burner; the first flame catches.
+        if (!motif("")) return false;
+        double hx = object.px(0.42), hy = object.py(0.8);
+        c.line(object.px(0.86), object.py(1.02), hx, hy, Rgb{0.93, 0.8, 0.55}, 9);
+        c.circle(hx, hy, 9, Rgb{0.78, 0.16, 0.12});
+        glow(c, hx, hy - 20, 90, {1, 0.8, 0.4}, 0.5);
+        flame(c, hx, hy + 4, 70);
+        flame(c, object.px(0.3), object.py(0.88), 30);
+        return true;
+    }
+    if (n == "Movie_RoastingMachine00_01") {
+        // Flames under the drum, the beans tumbling round inside it, smoke rising, the crank turning.
+        if (!motif("after")) return false;
+        Box drum = object.sub(0.15, 0.25, 0.6, 0.4);
+        glow(c, object.px(0.45), object.py(0.8), object.w * 0.45, {1, 0.7, 0.3}, 0.45);
+        for (int k = 0; k < 5; ++k) flame(c, object.px(0.22 + k * 0.1), object.py(0.9), 60 + 25 * (k % 2));
+        Box window = drum.sub(0.35, 0.2, 0.4, 0.6);
+        c.ellipse(window, Rgb{0.2, 0.12, 0.08});
+        for (int k = 0; k < 7; ++k) {
+            double a = k * 0.9;
+            double bx = window.px(0.5) + std::cos(a) * window.w * 0.3, by = window.py(0.5) + std::sin(a) * window.h * 0.3;
+            c.ellipse({bx - 9, by - 6, 18, 12}, Rgb{0.45, 0.27, 0.14});
+        }
+        turning(c, window.px(0.5), window.py(0.5), window.w * 0.62, Rgb{1, 0.95, 0.85, 0.85}, 5);
+        turning(c, object.px(0.9), drum.py(0.5), object.w * 0.08, marks, 4);
+        for (int k = 0; k < 3; ++k) {
+            double x = drum.px(0.25 + k * 0.25);
+            std::vector<double> xy;
+            for (int s = 0; s <= 10; ++s) xy.push_back(x + std::sin(s * 0.8 + k) * 10), xy.push_back(drum.y - 10 - s * 12);
+            c.polyline(xy, Rgb{0.85, 0.85, 0.85, 0.7}, 6);
+        }
+        return true;
+    }
+    if (n == "Movie_Bear01_00") {
+        // The record turning under the needle, notes rising from the horn, the bear dancing by it.
+        Box player = object.sub(-0.05, 0.15, 0.75, 0.85);
+        if (!ctx.motif(c, d.motif, player, p, d.state)) return false;
+        Box disc = player.sub(0.1, 0.6, 0.8, 0.3).sub(0.1, -0.25, 0.6, 0.4);
+        for (int k = 0; k < 2; ++k) {
+            std::vector<double> xy;
+            for (int s = 0; s <= 8; ++s) {
+                double a = (k * 180 + 20 + s * 12) * M_PI / 180;
+                xy.push_back(disc.px(0.5) + std::cos(a) * disc.w * 0.62), xy.push_back(disc.py(0.5) + std::sin(a) * disc.h * 0.7);
+            }
+            c.polyline(xy, Rgb{1, 1, 1, 0.7}, 4);
+        }
+        for (int k = 0; k < 4; ++k)
+            floatingNote(c, player.px(0.95) + k * 38, player.py(0.08) - k * 42 + (k % 2) * 16, 34 + (k % 2) * 8, p.ink);
+        Box dancer = frame.sub(0.66, 0.36, 0.3, 0.5);
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, dancer.px(0.5), dancer.py(1));
+        cairo_rotate(cr, 0.18);
+        cairo_translate(cr, -dancer.px(0.5), -dancer.py(1));
+        bool ok = ctx.motif(c, "bear", dancer, p, "");
+        cairo_restore(cr);
+        workMarks(c, dancer.sub(0.15, 0.1, 0.7, 0.5), marks);
+        return ok;
+    }
+    handled = false;
+    return true;
+}
+
 bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int room) {
     const Palette& p = ctx.palette(room);
     Box b = c.box();
@@ -261,6 +440,9 @@ bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int r
 
     Box object = frame.sub(0.12, 0.1, 0.6, 0.8);
     contactShadow(c, object.sub(0.1, 0, 0.8, 1), frame.py(0.82));
+    bool handled = false;
+    if (!drawAction(c, ctx, d, frame, object, p, handled)) return false;
+    if (handled) return true;
     cairo_save(cr);
     if (!first && !last) {
         // At work: the object leans a little.
