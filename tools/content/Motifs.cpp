@@ -318,6 +318,35 @@ void reg(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.mark("body", b.sub(0.12, 0.2, 0.76, 0.7));
 }
 
+// The outline of plate n (1 round, 2 square, 3 hexagonal, 4 scalloped), filled: the plates
+// themselves and the slots of the shelf compartments that take them.
+void plateOutline(Canvas& c, double cx, double cy, double radius, int n, Rgb fill) {
+    std::vector<double> xy;
+    if (n == 2) {
+        c.roundRect({cx - radius * 0.9, cy - radius * 0.9, radius * 1.8, radius * 1.8}, radius * 0.25, fill);
+        return;
+    }
+    if (n == 3) {
+        for (int i = 0; i < 6; ++i) {
+            double a = M_PI / 6 + i * M_PI / 3;
+            xy.insert(xy.end(), {cx + radius * std::cos(a), cy + radius * std::sin(a)});
+        }
+        c.polygon(xy, fill);
+        return;
+    }
+    if (n == 4) {
+        for (int i = 0; i < 48; ++i) {
+            double a = i * M_PI / 24, rr = radius * (0.9 + 0.1 * std::cos(a * 8));
+            xy.insert(xy.end(), {cx + rr * std::cos(a), cy + rr * std::sin(a)});
+        }
+        c.polygon(xy, fill);
+        return;
+    }
+    c.circle(cx, cy, radius, fill);
+}
+
+void plate(Canvas& c, Box b, const Palette& p, std::string_view state);
+
 void shelf(Canvas& c, Box b, const Palette& p, std::string_view) {
     Box body = b.sub(0.08, 0.06, 0.84, 0.9);
     c.rect(body, p.trim.darker(0.2));
@@ -325,13 +354,19 @@ void shelf(Canvas& c, Box b, const Palette& p, std::string_view) {
     for (int i = 0; i < 4; ++i) {
         Box cell = body.sub(0.06 + (i % 2) * 0.47, 0.05 + (i / 2) * 0.47, 0.41, 0.42);
         c.rect(cell, p.trim.lighter(0.1));
-        c.circle(cell.px(0.5), cell.py(0.85), cell.w * 0.05, kBrass);
+        c.rect(cell.sub(0.06, 0.06, 0.88, 0.88), p.trim.lighter(0.18));
+        c.circle(cell.px(0.5), cell.py(0.86), cell.w * 0.05, kBrass);
         c.label(std::to_string(i), cell.sub(0.35, 0.3, 0.3, 0.3), "Sans Bold", cell.h * 0.25, p.ink.alpha(0.6));
+        // each door's slot at its top, the outline of the plate it takes
+        plateOutline(c, cell.px(0.5), cell.py(0.18), cell.w * 0.1, i + 1, p.ink.alpha(0.45));
+        plateOutline(c, cell.px(0.5), cell.py(0.18), cell.w * 0.075, i + 1, p.trim.darker(0.25));
         c.mark("cell" + std::to_string(i), cell);
     }
 }
 
-void compartment(Canvas& c, Box b, const Palette& p, std::string_view state) {
+// Compartment n of the shelf: shut, its slot the outline of plate n + 1; the plate in its slot
+// (with the lock); open.
+void compartment(Canvas& c, Box b, const Palette& p, std::string_view state, int n) {
     Box body = b.sub(0.1, 0.15, 0.8, 0.7);
     c.rect(body, p.trim.darker(0.2));
     if (opened(state)) {
@@ -339,12 +374,19 @@ void compartment(Canvas& c, Box b, const Palette& p, std::string_view state) {
         return;
     }
     c.rect(body.sub(0.06, 0.06, 0.88, 0.88), p.trim.lighter(0.1));
-    // the plate slot
-    c.ring(body.px(0.5), body.py(0.35), body.w * 0.14, p.ink.alpha(0.6), 4);
+    c.label(std::to_string(n), body.sub(0.1, 0.085, 0.14, 0.1), "Sans Bold", body.h * 0.08, p.ink.alpha(0.6));
+    // The slot at the top of the door, above where its lock comes out; the plate in it, once fitted.
+    double cx = body.px(0.5), cy = body.py(0.065), r = body.w * 0.06;
     if (is(state, "lock") || is(state, "fitted")) {
-        c.circle(body.px(0.5), body.py(0.35), body.w * 0.13, kWhite);
-        c.label("P", body.sub(0.4, 0.25, 0.2, 0.2), "Serif Bold", body.h * 0.12, p.accent);
+        plate(c, {cx - r / 0.84, cy - r / 0.84, r / 0.42, r / 0.42}, p, std::to_string(n + 1));
+        return;
     }
+    plateOutline(c, cx, cy, r * 1.12, n + 1, p.ink.alpha(0.55));
+    plateOutline(c, cx, cy, r, n + 1, p.trim.darker(0.3));
+    // a shut door: its panel and its knob
+    c.roundRectStroke(body.sub(0.14, 0.28, 0.72, 0.6), body.w * 0.02, p.trim.darker(0.15), body.w * 0.012);
+    c.circle(body.px(0.8), body.py(0.6), body.w * 0.035, kBrass);
+    c.circle(body.px(0.79), body.py(0.59), body.w * 0.012, kBrass.lighter(0.5));
 }
 
 void pig(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -541,40 +583,17 @@ void battery(Canvas& c, Box b, const Palette& p, std::string_view) {
 }
 
 // Each plate has an outline of its own (round, square, hexagonal, scalloped) so the four tell
-// apart in the item bar; the number on it is what the shelf compartments ask for.
+// apart in the item bar; its number and its outline are those of the shelf compartment it fits.
 void plate(Canvas& c, Box b, const Palette& p, std::string_view state) {
     int n = state.size() == 1 ? state[0] - '0' : 1;
     double cx = b.px(0.5), cy = b.py(0.5), r = b.w * 0.42;
-    auto shape = [&](double radius, Rgb fill) {
-        std::vector<double> xy;
-        if (n == 2) {
-            c.roundRect({cx - radius * 0.9, cy - radius * 0.9, radius * 1.8, radius * 1.8}, radius * 0.25, fill);
-            return;
-        }
-        if (n == 3) {
-            for (int i = 0; i < 6; ++i) {
-                double a = M_PI / 6 + i * M_PI / 3;
-                xy.insert(xy.end(), {cx + radius * std::cos(a), cy + radius * std::sin(a)});
-            }
-            c.polygon(xy, fill);
-            return;
-        }
-        if (n == 4) {
-            for (int i = 0; i < 48; ++i) {
-                double a = i * M_PI / 24, rr = radius * (0.9 + 0.1 * std::cos(a * 8));
-                xy.insert(xy.end(), {cx + rr * std::cos(a), cy + rr * std::sin(a)});
-            }
-            c.polygon(xy, fill);
-            return;
-        }
-        c.circle(cx, cy, radius, fill);
-    };
-    shape(r, kBlue.darker(0.2));
-    shape(r * 0.93, kWhite);
-    shape(r * 0.72, kBlue.lighter(0.4));
-    shape(r * 0.66, kWhite);
+    plateOutline(c, cx, cy, r, n, kBlue.darker(0.2));
+    plateOutline(c, cx, cy, r * 0.93, n, kWhite);
+    plateOutline(c, cx, cy, r * 0.72, n, kBlue.lighter(0.4));
+    plateOutline(c, cx, cy, r * 0.66, n, kWhite);
     c.label("P", b.sub(0.38, 0.24, 0.24, 0.2), "Serif Bold", b.h * 0.13, kBlue);
-    if (state.size() == 1) c.label(std::string(state), b.sub(0.3, 0.4, 0.4, 0.36), "Sans Bold", b.h * 0.3, kRed);
+    // the number of the compartment it goes into, as the shelf numbers them: 0 to 3
+    if (state.size() == 1) c.label(std::to_string(n - 1), b.sub(0.3, 0.4, 0.4, 0.36), "Sans Bold", b.h * 0.3, kRed);
 }
 
 void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -775,7 +794,10 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"siphon", siphon},
         {"register", reg},
         {"shelf", shelf},
-        {"compartment", compartment},
+        {"compartment0", [](Canvas& c, Box b, const Palette& p, std::string_view s) { compartment(c, b, p, s, 0); }},
+        {"compartment1", [](Canvas& c, Box b, const Palette& p, std::string_view s) { compartment(c, b, p, s, 1); }},
+        {"compartment2", [](Canvas& c, Box b, const Palette& p, std::string_view s) { compartment(c, b, p, s, 2); }},
+        {"compartment3", [](Canvas& c, Box b, const Palette& p, std::string_view s) { compartment(c, b, p, s, 3); }},
         {"pig", pig},
         {"ashtray", ashtray},
         {"lamps", lamps},
