@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/sdl/Blur.h"
@@ -61,21 +62,66 @@ bool opaque(SDL_Surface* s) {
     return all;
 }
 
+// Bilinear from three bytes a pixel (pictures without alpha, as the decoder gives them) into
+// RGBA32, as SDL_SoftStretchLinear does for four: without a converted copy of the whole picture
+// in between, which would raise the peak by its size.
+SDL_Surface* stretchThreeBytes(SDL_Surface* s, int w, int h) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!dst) return nullptr;
+    if (SDL_LockSurface(s) != 0) {
+        SDL_FreeSurface(dst);
+        return nullptr;
+    }
+    const SDL_PixelFormat* f = s->format;
+    auto byteOf = [](Uint8 shift) { return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 2 - shift / 8; };
+    const int at[3] = {byteOf(f->Rshift), byteOf(f->Gshift), byteOf(f->Bshift)};
+    // Source positions of the output's pixel centres, in 1/256 of a pixel.
+    auto positions = [](int out, int in) {
+        std::vector<int> pos(static_cast<size_t>(out));
+        for (int i = 0; i < out; ++i)
+            pos[size_t(i)] = std::clamp(int(std::lround(((i + 0.5) * in / out - 0.5) * 256)), 0, (in - 1) * 256);
+        return pos;
+    };
+    const std::vector<int> xs = positions(w, s->w), ys = positions(h, s->h);
+    const auto* src = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = ys[size_t(y)] >> 8, y1 = std::min(y0 + 1, s->h - 1), fy = ys[size_t(y)] & 255;
+        const Uint8* r0 = src + size_t(y0) * size_t(s->pitch);
+        const Uint8* r1 = src + size_t(y1) * size_t(s->pitch);
+        Uint8* out = static_cast<Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
+        for (int x = 0; x < w; ++x, out += 4) {
+            const int x0 = xs[size_t(x)] >> 8, x1 = std::min(x0 + 1, s->w - 1), fx = xs[size_t(x)] & 255;
+            for (int c = 0; c < 3; ++c) {
+                const int a = r0[x0 * 3 + at[c]], b = r0[x1 * 3 + at[c]];
+                const int d = r1[x0 * 3 + at[c]], e = r1[x1 * 3 + at[c]];
+                const int top = a * 256 + (b - a) * fx, bottom = d * 256 + (e - d) * fx;
+                out[c] = Uint8((top * 256 + (bottom - top) * fy + (1 << 15)) >> 16);
+            }
+            out[3] = 255;
+        }
+    }
+    SDL_UnlockSurface(s);
+    return dst;
+}
+
 // A large picture is kept at the size the output shows it, never above its own: a room picture
 // in the default 450 x 800 window takes 1.4 MB of texture rather than 4. Small pictures and
 // sheets of slices keep every pixel.
 SDL_Surface* fittedToOutput(SDL_Surface* s, float scale) {
     constexpr int kLarge = 256 * 256;
     if (scale >= 0.95f || s->w * s->h < kLarge) return nullptr;
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!src) return nullptr;
     int w = std::max(1, int(std::ceil(float(s->w) * scale))), h = std::max(1, int(std::ceil(float(s->h) * scale)));
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s->format->BytesPerPixel == 3) return stretchThreeBytes(s, w, h);
+    // Four bytes a pixel are stretched in the decoder's own format, others (a palette) converted.
+    const bool direct = s->format->BytesPerPixel == 4;
+    SDL_Surface* src = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
     if (dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) {
         SDL_FreeSurface(dst);
         dst = nullptr;
     }
-    SDL_FreeSurface(src);
+    if (!direct) SDL_FreeSurface(src);
     return dst;
 }
 

@@ -35,6 +35,7 @@ MixerAudio::MixerAudio() {
 MixerAudio::~MixerAudio() {
     if (!device_) return;
     Mix_HaltChannel(-1);
+    stopStream();
     for (auto& [bytes, c] : chunks_)
         if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
@@ -59,6 +60,7 @@ int MixerAudio::open(const std::string& channelName) {
 
 void MixerAudio::close(int channel) {
     recorder_.close(channel);
+    if (channel == streamChannel_) stopStream();
     auto it = mixer_.find(channel);
     if (it == mixer_.end()) return;
     Mix_HaltChannel(it->second);
@@ -84,10 +86,41 @@ Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
 
 static int mixerVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+void MixerAudio::stopStream() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+    }
+    music_ = nullptr;
+    musicBytes_.reset();
+    streamChannel_ = -1;
+}
+
+bool MixerAudio::stream(int channel, const AudioClip& clip, bool loop, float volume) {
+    // One stream in the mixer: a second long clip on another channel is decoded whole instead.
+    if (clip.mp3->size() <= kStreamBytes || (streamChannel_ >= 0 && streamChannel_ != channel)) return false;
+    stopStream();
+    SDL_RWops* rw = SDL_RWFromConstMem(clip.mp3->data(), int(clip.mp3->size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music) {
+        LogWarning("audio: clip '" + clip.name + "' cannot be streamed (" + Mix_GetError() + "); decoding it whole");
+        return false;
+    }
+    music_ = music;
+    musicBytes_ = clip.mp3;  // the stream reads them while it plays
+    streamChannel_ = channel;
+    Mix_VolumeMusic(mixerVolume(volume));
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) < 0) LogWarning("audio: cannot play '" + clip.name + "': " + Mix_GetError());
+    return true;
+}
+
 void MixerAudio::play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
     recorder_.play(channel, clip, loop, volume);
     int m = mixerChannel(channel);
     if (m < 0) return;
+    Mix_HaltChannel(m);
+    if (clip && clip->mp3 && stream(channel, *clip, loop, volume)) return;
+    if (channel == streamChannel_) stopStream();  // a short clip replaces the channel's music
     Mix_Chunk* chunk = clip && clip->mp3 ? chunkFor(*clip) : nullptr;
     if (!chunk) {
         Mix_HaltChannel(m);  // whatever played before is replaced, by silence this time
@@ -100,28 +133,33 @@ void MixerAudio::play(int channel, const std::shared_ptr<const AudioClip>& clip,
 
 void MixerAudio::stop(int channel) {
     recorder_.stop(channel);
+    if (channel == streamChannel_) stopStream();
     if (int m = mixerChannel(channel); m >= 0) Mix_HaltChannel(m);
 }
 
 void MixerAudio::pause(int channel) {
     recorder_.pause(channel);
+    if (streaming(channel)) Mix_PauseMusic();
     if (int m = mixerChannel(channel); m >= 0) Mix_Pause(m);
 }
 
 void MixerAudio::resume(int channel) {
     recorder_.resume(channel);
+    if (streaming(channel)) Mix_ResumeMusic();
     if (int m = mixerChannel(channel); m >= 0) Mix_Resume(m);
 }
 
 void MixerAudio::setVolume(int channel, float volume) {
     recorder_.setVolume(channel, volume);
+    if (streaming(channel)) Mix_VolumeMusic(mixerVolume(volume));
     if (int m = mixerChannel(channel); m >= 0) Mix_Volume(m, mixerVolume(volume));
 }
 
 bool MixerAudio::isPlaying(int channel) const {
     if (!device_) return recorder_.isPlaying(channel);
-    int m = mixerChannel(channel);
     // The mixer counts a paused channel as playing; the game does not.
+    if (streaming(channel)) return Mix_PlayingMusic() && !Mix_PausedMusic();
+    int m = mixerChannel(channel);
     return m >= 0 && Mix_Playing(m) && !Mix_Paused(m);
 }
 

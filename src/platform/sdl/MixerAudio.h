@@ -10,11 +10,14 @@
 #include "platform/headless/RecordingAudio.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace pelora {
 
-// Sound through SDL_mixer: one mixer channel per open channel, clips decoded on first play and
-// kept. Every call is recorded as well; without a sound device (a CI machine) only that remains.
+// Sound through SDL_mixer: one mixer channel per open channel, short clips decoded on first play
+// and kept. A long clip (the music) is decoded while it plays, on the mixer's one music stream:
+// decoded whole, a minute of music would hold some 10 MB. Every call is recorded as well; without
+// a sound device (a CI machine) only that remains.
 class MixerAudio : public AudioBackend {
 public:
     MixerAudio();
@@ -43,6 +46,10 @@ private:
     };
     int mixerChannel(int channel) const;
     Mix_Chunk* chunkFor(const AudioClip& clip);
+    // Plays the clip on the music stream for `channel`; false when it cannot be streamed.
+    bool stream(int channel, const AudioClip& clip, bool loop, float volume);
+    void stopStream();
+    bool streaming(int channel) const { return channel == streamChannel_ && music_; }
 
     RecordingAudio recorder_;
     bool device_ = false;
@@ -50,6 +57,14 @@ private:
     std::vector<int> freeMixer_;
     int allocated_ = 0, used_ = 0;
     std::unordered_map<const Bytes*, Chunk> chunks_;
+    // The clip on the music stream and the channel it plays for (-1: none).
+    Mix_Music* music_ = nullptr;
+    std::shared_ptr<const Bytes> musicBytes_;
+    int streamChannel_ = -1;
+
+public:
+    // Clips of more MP3 bytes than this are streamed (about 8 s at the pack's bit rate).
+    static constexpr size_t kStreamBytes = 128 * 1024;
 };
 
 }  // namespace pelora

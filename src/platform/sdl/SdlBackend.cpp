@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -36,9 +34,6 @@ std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fu
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    // Decoded pictures are large, short-lived buffers: kept out of the heap (mapped, and
-    // unmapped again when freed), they do not leave the process's memory fragmented and high.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Leaving a full-screen window to look at something else should not minimize the game.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
