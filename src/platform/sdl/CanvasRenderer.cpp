@@ -171,22 +171,108 @@ void CanvasRenderer::forgetTextures() {
     dropBlurSource();
 }
 
-void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH) {
+namespace {
+
+bool covers(const PixelBox& c, const PixelBox& v) { return c.x0 <= v.x0 && c.x1 >= v.x1 && c.y0 <= v.y0 && c.y1 >= v.y1; }
+
+// Cuts from `v` the sides that the opaque boxes of commands `first` on span entirely; false
+// when one of them hides it all.
+bool trim(PixelBox& v, const std::vector<std::pair<size_t, PixelBox>>& opaque, size_t first) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [index, c] : opaque) {
+            if (index < first) continue;
+            if (covers(c, v)) return false;
+            if (c.y0 <= v.y0 && c.y1 >= v.y1) {
+                if (c.x0 <= v.x0 && c.x1 > v.x0) v.x0 = c.x1, changed = true;
+                else if (c.x1 >= v.x1 && c.x0 < v.x1) v.x1 = c.x0, changed = true;
+            } else if (c.x0 <= v.x0 && c.x1 >= v.x1) {
+                if (c.y0 <= v.y0 && c.y1 > v.y0) v.y0 = c.y1, changed = true;
+                else if (c.y1 >= v.y1 && c.y0 < v.y1) v.y1 = c.y0, changed = true;
+            }
+        }
+    }
+    return true;
+}
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+}  // namespace
+
+bool CanvasRenderer::outputBounds(const DrawCmd& cmd, float& x0, float& y0, float& x1, float& y1) const {
+    if (cmd.xf.b != 0 || cmd.xf.c != 0) return false;  // turned: no box to trim or to hide behind
+    Rect r = cmd.kind == DrawCmd::Kind::Picture ? fitted(cmd) : cmd.local;
+    Vec2 a = box_.toOutput(cmd.xf.apply({r.x, r.y})), b = box_.toOutput(cmd.xf.apply({r.x + r.w, r.y + r.h}));
+    x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return true;
+}
+
+bool CanvasRenderer::opaqueBox(const DrawCmd& cmd, PixelBox& out) const {
+    if (cmd.color.a < 1) return false;
+    if (cmd.kind == DrawCmd::Kind::Picture) {
+        if (!cmd.sprite || !cmd.sprite->png || blurRadiusOf(cmd.blur) > 0) return false;
+        auto it = pictures_.find(cmd.sprite->png.get());
+        if (it == pictures_.end() || !it->second.texture || !it->second.opaque) return false;
+    } else if (cmd.kind != DrawCmd::Kind::Rect) {
+        return false;
+    }
+    float x0, y0, x1, y1;
+    if (!outputBounds(cmd, x0, y0, x1, y1)) return false;
+    // Only the pixels it paints whole.
+    out = {int(std::ceil(x0)), int(std::ceil(y0)), int(std::floor(x1)), int(std::floor(y1))};
+    return !out.empty();
+}
+
+void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, bool clear) {
     // What slides in from off the canvas stays hidden behind the bars.
     SDL_Rect canvas{int(std::lround(box_.x)), int(std::lround(box_.y)), int(std::lround(kCanvasWidth * box_.scale)),
                     int(std::lround(kCanvasHeight * box_.scale))};
+    const PixelBox canvasBox{canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h};
+    const PixelBox all{0, 0, outputW, outputH};
+    // Software GL pays for every pixel it fills: what a later opaque rectangle paints over is
+    // not drawn first (a wall under the one sliding over it, the room behind the item bar's
+    // panel). Only whole sides are cut, through the clip rectangle, so what shows is the same.
+    opaque_.clear();
+    for (size_t i = from; i < to; ++i) {
+        PixelBox b;
+        if (list[i].kind == DrawCmd::Kind::Cover && list[i].color.a >= 1) opaque_.push_back({i, all});
+        else if (opaqueBox(list[i], b)) opaque_.push_back({i, intersect(b, canvasBox)});
+    }
+    // Nothing to clear under a frame the opaque boxes fill.
+    PixelBox background = all;
+    if (clear && trim(background, opaque_, from)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderSetClipRect(renderer_, &canvas);
     for (size_t i = from; i < to; ++i) {
         const DrawCmd& cmd = list[i];
+        bool clipped = false;
+        float x0, y0, x1, y1;
+        if ((cmd.kind == DrawCmd::Kind::Picture || cmd.kind == DrawCmd::Kind::Rect) && !opaque_.empty() &&
+            outputBounds(cmd, x0, y0, x1, y1)) {
+            PixelBox v{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1))};
+            v = intersect(v, canvasBox);
+            if (v.empty() || !trim(v, opaque_, i + 1)) continue;
+            SDL_Rect r{v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0};
+            if (r.x != canvas.x || r.y != canvas.y || r.w != canvas.w || r.h != canvas.h) {
+                SDL_RenderSetClipRect(renderer_, &r);
+                clipped = true;
+            }
+        }
         switch (cmd.kind) {
             case DrawCmd::Kind::Rect: drawRect(cmd); break;
             case DrawCmd::Kind::Picture: drawPicture(cmd); break;
             case DrawCmd::Kind::Text: drawText(cmd); break;
             case DrawCmd::Kind::Cover:
                 drawCover(cmd, outputW, outputH);
-                SDL_RenderSetClipRect(renderer_, &canvas);
+                clipped = true;
                 break;
         }
+        if (clipped) SDL_RenderSetClipRect(renderer_, &canvas);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -209,11 +295,7 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
     if (!layer_) return false;
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, layer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawRange(list, 0, common, outputW, outputH);
+    drawRange(list, 0, common, outputW, outputH, true);
     SDL_SetRenderTarget(renderer_, before);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     layerCmds_.assign(list.begin(), list.begin() + long(common));
@@ -232,15 +314,8 @@ void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
     }
     bool layered = updateLayer(list, outputW, outputH);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (layered) {
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH);
+    if (layered) SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH, !layered);
     // Texts not shown for a couple of seconds go (those inside the layer are kept by it), and
     // so do the pixels of a blur that stopped stepping.
     constexpr long long kKeepDraws = 48;
@@ -277,6 +352,8 @@ void CanvasRenderer::quad(SDL_Texture* texture, const Affine& xf, Rect r, Color 
 
 void CanvasRenderer::drawRect(const DrawCmd& cmd) {
     if (cmd.color.a <= 0) return;
+    // An opaque colour needs no blending, which costs on software GL.
+    SDL_SetRenderDrawBlendMode(renderer_, cmd.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     quad(nullptr, cmd.xf, cmd.local, cmd.color, 0, 0, 1, 1);
 }
 
@@ -284,6 +361,7 @@ void CanvasRenderer::drawCover(const DrawCmd& cmd, int outputW, int outputH) {
     if (cmd.color.a <= 0) return;
     SDL_Color c = toSdl(cmd.color);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Rect all{0, 0, outputW, outputH};
     SDL_RenderFillRect(renderer_, &all);
@@ -387,18 +465,11 @@ CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, in
     return &blurred_.emplace(key, std::move(b))->second.picture;
 }
 
-void CanvasRenderer::drawPicture(const DrawCmd& cmd) {
-    if (cmd.color.a <= 0) return;
-    if (!cmd.sprite || !cmd.sprite->png) {
-        drawRect(cmd);  // an image without a picture is a plain rectangle of its colour
-        return;
-    }
-    const Sprite& s = *cmd.sprite;
-    int radius = blurRadiusOf(cmd.blur);
-    Picture* p = radius > 0 ? blurredPicture(s, radius) : picture(s);
-    if (!p->texture || p->width <= 0 || p->height <= 0) return;
+Rect CanvasRenderer::fitted(const DrawCmd& cmd) const {
     Rect r = cmd.local;
-    if (cmd.preserveAspect && s.width > 0 && s.height > 0 && r.w > 0 && r.h > 0) {
+    if (!cmd.sprite || !cmd.preserveAspect) return r;
+    const Sprite& s = *cmd.sprite;
+    if (s.width > 0 && s.height > 0 && r.w > 0 && r.h > 0) {
         float aspect = float(s.width) / float(s.height);
         if (r.w / r.h > aspect) {
             float w = r.h * aspect;
@@ -410,6 +481,20 @@ void CanvasRenderer::drawPicture(const DrawCmd& cmd) {
             r.h = h;
         }
     }
+    return r;
+}
+
+void CanvasRenderer::drawPicture(const DrawCmd& cmd) {
+    if (cmd.color.a <= 0) return;
+    if (!cmd.sprite || !cmd.sprite->png) {
+        drawRect(cmd);  // an image without a picture is a plain rectangle of its colour
+        return;
+    }
+    const Sprite& s = *cmd.sprite;
+    int radius = blurRadiusOf(cmd.blur);
+    Picture* p = radius > 0 ? blurredPicture(s, radius) : picture(s);
+    if (!p->texture || p->width <= 0 || p->height <= 0) return;
+    Rect r = fitted(cmd);
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (s.isSlice) {
         auto clamp01 = [](float f) { return std::clamp(f, 0.0f, 1.0f); };

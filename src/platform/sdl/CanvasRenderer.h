@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Media.h"
@@ -14,6 +15,12 @@ struct SDL_Surface;
 namespace pelora {
 
 class TextRenderer;
+
+// A rectangle of output pixels, [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
 
 // How the canvas sits in an output of some size: scaled uniformly, centred, bars around it.
 // Output space has its origin at the top left and y down, as windows and pictures do.
@@ -87,7 +94,15 @@ private:
     // The picture blurred at a radius (>0): made from the bytes once per radius; a new radius
     // of the same picture replaces the ones the current draw does not show.
     Picture* blurredPicture(const Sprite& sprite, int radius);
-    void drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH);
+    // Draws the commands [from, to), after clearing the output when `clear` asks and something
+    // of the clear would show.
+    void drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, bool clear);
+    // The rectangle a picture command fills (its aspect kept when it asks).
+    Rect fitted(const DrawCmd& cmd) const;
+    // The output extent of an axis-aligned command; false when it is turned.
+    bool outputBounds(const DrawCmd& cmd, float& x0, float& y0, float& x1, float& y1) const;
+    // The output pixels the command paints whole and opaque; false when there are none.
+    bool opaqueBox(const DrawCmd& cmd, PixelBox& out) const;
     bool updateLayer(const DrawList& list, int outputW, int outputH);
     void dropLayer();
     void quad(SDL_Texture* texture, const Affine& xf, Rect r, Color c, float u0, float v0, float u1, float v1,
@@ -117,6 +132,7 @@ private:
     };
     std::unordered_multimap<const Bytes*, Blurred> blurred_;
     std::unordered_map<std::string, TextPicture> texts_;
+    std::vector<std::pair<size_t, PixelBox>> opaque_;  // of the range being drawn, by command
     std::unique_ptr<TextRenderer> text_;
     long long draws_ = 0;
     // What stays the same under a moving top: the unchanged first commands of the list, drawn
