@@ -162,8 +162,9 @@ void sampleCase(Canvas& c, Box b, const Palette& p, std::string_view state) {
 
 void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.5), b.py(0.6), b.px(0.5), b.py(0.97), kBlack, b.w * 0.04);
-    // Its lock up close: the front fills the view, so the five wheels sit on it.
-    bool close = is(state, "lock") || opened(state);
+    // Its lock up close: the front fills the view, so the five wheels sit on it. On a wall or in
+    // a room it keeps its own shape, opened or not.
+    bool close = (is(state, "lock") || opened(state)) && b.w > 300;
     Box body = close ? b.sub(0.02, 0.1, 0.96, 0.62) : b.sub(0.2, 0.15, 0.6, 0.48);
     c.roundRect(body, b.w * 0.08, kRed);
     c.rect(body.sub(0.2, close ? 0.1 : 0.2, 0.6, 0.06), kBlack);
@@ -172,7 +173,7 @@ void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     // The lock's knob sits at the top right of the front. Until it is fitted, its socket there is
     // empty: a brass rosette round a square hole, the shape of the knob's stem.
     double kx = body.px(close ? 0.88 : 0.84), ky = body.py(close ? 0.12 : 0.2), kr = body.w * (close ? 0.045 : 0.08);
-    if (is(state, "fitted") || close) {
+    if (is(state, "fitted") || is(state, "lock") || opened(state)) {
         c.circle(kx + kr * 0.15, ky + kr * 0.2, kr, kBlack.alpha(0.3));
         c.circle(kx, ky, kr, kBrass.darker(0.35));
         c.circle(kx, ky, kr * 0.86, kBrass);

@@ -238,14 +238,49 @@ void menuBoard(Canvas& c, Box b) {
     }
 }
 
+// A burlap sack of beans: a bulging body with its weave, open at the top with its edge rolled
+// down over a heap of beans, a stencilled bean on its front, its shaded side away from the light.
 void sack(Canvas& c, Box b) {
-    Rgb burlap{0.76, 0.62, 0.42};
-    c.ellipse({b.x - 4, b.y + b.h * 0.88, b.w + 8, b.h * 0.16}, Rgb{0, 0, 0, 0.25});
-    c.polygon({b.px(0.12), b.py(0.18), b.px(0.88), b.py(0.18), b.px(1), b.py(0.95), b.px(0), b.py(0.95)}, burlap);
-    c.polygon({b.px(0.2), b.py(0.0), b.px(0.8), b.py(0.0), b.px(0.88), b.py(0.2), b.px(0.12), b.py(0.2)}, burlap.darker(0.12));
-    for (int i = 0; i < 6; ++i) c.line(b.px(0.1), b.py(0.3 + i * 0.11), b.px(0.92), b.py(0.3 + i * 0.11), burlap.darker(0.15).alpha(0.6), 1.5);
-    c.ellipse(b.sub(0.36, 0.45, 0.28, 0.3), Rgb{0.4, 0.24, 0.12});
-    c.line(b.px(0.5), b.py(0.47), b.px(0.5), b.py(0.73), burlap, 3);
+    Rgb burlap{0.78, 0.64, 0.44};
+    c.ellipse({b.x - b.w * 0.06, b.y + b.h * 0.86, b.w * 1.12, b.h * 0.16}, Rgb{0, 0, 0, 0.28});
+    // the body: narrower at the rolled top, bulging at the bottom
+    std::vector<double> body;
+    for (int k = 0; k <= 16; ++k) {  // down the right side
+        double t = k / 16.0;
+        body.push_back(b.px(0.86 + 0.13 * std::sin(t * M_PI * 0.9))), body.push_back(b.py(0.22 + 0.72 * t));
+    }
+    body.push_back(b.px(0.5)), body.push_back(b.py(0.98));
+    for (int k = 16; k >= 0; --k) {  // up the left side
+        double t = k / 16.0;
+        body.push_back(b.px(0.14 - 0.13 * std::sin(t * M_PI * 0.9))), body.push_back(b.py(0.22 + 0.72 * t));
+    }
+    c.polygon(body, burlap);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    c.polygon(body, Rgb{0, 0, 0, 0});
+    cairo_new_path(cr);
+    for (size_t i = 0; i < body.size(); i += 2) (i ? cairo_line_to : cairo_move_to)(cr, body[i], body[i + 1]);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    // the weave, and the side in shade
+    for (double y = b.y; y < b.y + b.h; y += std::max(3.0, b.h * 0.045)) c.line(b.x, y, b.x + b.w, y + 2, burlap.darker(0.14).alpha(0.5), 1);
+    for (double x = b.x; x < b.x + b.w; x += std::max(3.0, b.w * 0.05)) c.line(x, b.y, x + 2, b.y + b.h, burlap.darker(0.1).alpha(0.35), 1);
+    c.rect({b.px(0.68), b.y, b.w * 0.4, b.h}, Rgb{0.2, 0.1, 0, 0.16});
+    c.rect({b.x - b.w * 0.1, b.y, b.w * 0.18, b.h}, Rgb{1, 0.95, 0.8, 0.1});
+    cairo_restore(cr);
+    // the stencil: a bean in a ring, and a stripe
+    c.ring(b.px(0.5), b.py(0.6), b.w * 0.18, Rgb{0.35, 0.2, 0.1, 0.75}, std::max(2.0, b.w * 0.03));
+    c.ellipse({b.px(0.41), b.py(0.53), b.w * 0.18, b.h * 0.14}, Rgb{0.35, 0.2, 0.1, 0.8});
+    c.line(b.px(0.5), b.py(0.54), b.px(0.5), b.py(0.66), burlap, std::max(1.5, b.w * 0.02));
+    c.rect({b.px(0.2), b.py(0.8), b.w * 0.6, b.h * 0.04}, Rgb{0.6, 0.2, 0.15, 0.6});
+    // the rolled edge and the beans heaped in the mouth
+    c.ellipse({b.px(0.1), b.py(0.12), b.w * 0.8, b.h * 0.18}, Rgb{0.3, 0.18, 0.1});
+    for (int k = 0; k < 9; ++k) {
+        double bx = b.px(0.2 + 0.075 * k), by = b.py(0.16 + 0.03 * std::sin(k * 2.1));
+        c.ellipse({bx - b.w * 0.05, by - b.h * 0.03, b.w * 0.1, b.h * 0.06}, Rgb{0.42 + 0.04 * (k % 3), 0.25, 0.13});
+    }
+    c.ellipse({b.px(0.06), b.py(0.19), b.w * 0.88, b.h * 0.1}, burlap.darker(0.08));
+    c.ellipse({b.px(0.08), b.py(0.2), b.w * 0.84, b.h * 0.06}, burlap.lighter(0.1));
 }
 
 void sconce(Canvas& c, double cx, double cy, const Palette& p, double s) {
@@ -327,7 +362,7 @@ std::vector<Prop> candidatesOf(int room, int wall) {
                     {Prop::Frame, {300, 640, 150, 110}, 0}, pendantAt(600)};
         case 8:  // the roastery, by the box: sacks of beans on the floor, a shelf of jars
             return {{Prop::Window, {100, 215, 230, 130}}, {Prop::Shelf, {470, 600, 210, 140}, 0},
-                    {Prop::Sack, {250, 857, 110, 130}}, {Prop::Sack, {385, 890, 85, 97}}, pendantAt(560)};
+                    {Prop::Sack, {265, 850, 105, 137}}, {Prop::Sack, {384, 885, 86, 102}}, pendantAt(560)};
         case 9:  // the roastery, by the roaster: shelves of jars, a picture of beans
             return {{Prop::Window, {230, 215, 290, 130}}, {Prop::Shelf, {40, 520, 210, 140}, 0},
                     {Prop::Frame, {300, 420, 150, 110}, 3}, {Prop::Shelf, {500, 520, 210, 140}, 0}};
@@ -464,11 +499,6 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int w
     c.rect({0, kCeiling - 10, b.w, 10}, p.trim.lighter(0.1));  // the cornice
     // The back wall and the two side walls in shade.
     wallSurface(c, {kSide, kCeiling, b.w - 2 * kSide, floorY - kCeiling}, p, room, 1.0);
-    if (overview) {
-        // Two walls meet in the middle: a pilaster marks the corner.
-        c.rect({b.w / 2 - 9, kCeiling, 18, floorY - kCeiling}, p.trim.lighter(0.15));
-        c.rect({b.w / 2 + 5, kCeiling, 4, floorY - kCeiling}, Rgb{0, 0, 0, 0.15});
-    }
     double slope = (b.h - floorY) / (floorY - vy);  // how far the floor's edges spread per unit
     c.polygon({0, 0, kSide, kCeiling, kSide, floorY, 0, floorY + kSide / (vx - kSide) * (floorY - vy)}, p.wall.darker(0.2));
     c.polygon({b.w, 0, b.w - kSide, kCeiling, b.w - kSide, floorY, b.w, floorY + kSide / (vx - kSide) * (floorY - vy)},
@@ -504,6 +534,17 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int w
     bands(c, {0, floorY, b.w, 60}, 0.22);
     c.rect({kSide, floorY - 16, b.w - 2 * kSide, 16}, p.trim);  // the skirting
     c.rect({kSide, floorY - 16, b.w - 2 * kSide, 3}, p.trim.lighter(0.3));
+    if (overview) {
+        // Two walls meet in an inner corner in the middle: the right one turned a little from the
+        // light, both darkening into the corner, the corner itself a fine line.
+        double cx = b.w / 2, h = floorY - kCeiling;
+        c.rect({cx, kCeiling, b.w - kSide - cx, h}, Rgb{0.15, 0.08, 0, 0.07});
+        for (int i = 0; i < 5; ++i) {
+            c.rect({cx - 6 - i * 7, kCeiling, 6 + i * 7, h}, Rgb{0.15, 0.08, 0, 0.025});
+            c.rect({cx, kCeiling, 8 + i * 10, h}, Rgb{0.15, 0.08, 0, 0.03});
+        }
+        c.line(cx, kCeiling, cx, floorY, p.trim.darker(0.2).alpha(0.6), 2);
+    }
 
     // Furnishing: each wall's own, where none of its objects stands on its wall view or on the
     // room picture, so that both show the same things in the same places.
