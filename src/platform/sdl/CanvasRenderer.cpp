@@ -173,6 +173,14 @@ void CanvasRenderer::forgetTextures() {
 
 namespace {
 
+// The pixels a rectangle of the output fills: those whose centres lie inside it, as the
+// rasterizer decides (a centre on an edge is left out, to be safe).
+PixelBox filled(float x0, float y0, float x1, float y1) {
+    constexpr float e = 1e-3f;
+    return {int(std::ceil(x0 - 0.5f + e)), int(std::ceil(y0 - 0.5f + e)), int(std::ceil(x1 - 0.5f - e)),
+            int(std::ceil(y1 - 0.5f - e))};
+}
+
 bool covers(const PixelBox& c, const PixelBox& v) { return c.x0 <= v.x0 && c.x1 >= v.x1 && c.y0 <= v.y0 && c.y1 >= v.y1; }
 
 // Cuts from `v` the sides that the opaque boxes of commands `first` on span entirely; false
@@ -209,27 +217,44 @@ bool CanvasRenderer::outputBounds(const DrawCmd& cmd, float& x0, float& y0, floa
     return true;
 }
 
-bool CanvasRenderer::opaqueBox(const DrawCmd& cmd, PixelBox& out) const {
+bool CanvasRenderer::isBlackVeil(const DrawCmd& cmd, int outputW, int outputH) const {
+    const Color& c = cmd.color;
+    if (c.r > 0 || c.g > 0 || c.b > 0 || c.a <= 0 || c.a >= 1) return false;
+    if (cmd.kind == DrawCmd::Kind::Cover) return true;
+    float x0, y0, x1, y1;
+    if (cmd.kind != DrawCmd::Kind::Rect || !outputBounds(cmd, x0, y0, x1, y1)) return false;
+    // It must darken every pixel of the canvas the window shows (the bars are black already).
+    const PixelBox shown = intersect(canvasPixels(), {0, 0, outputW, outputH});
+    return covers(filled(x0, y0, x1, y1), shown);
+}
+
+PixelBox CanvasRenderer::canvasPixels() const {
+    int x = int(std::lround(box_.x)), y = int(std::lround(box_.y));
+    return {x, y, x + int(std::lround(kCanvasWidth * box_.scale)), y + int(std::lround(kCanvasHeight * box_.scale))};
+}
+
+bool CanvasRenderer::opaqueBox(const DrawCmd& cmd, PixelBox& out) {
     if (cmd.color.a < 1) return false;
     if (cmd.kind == DrawCmd::Kind::Picture) {
-        if (!cmd.sprite || !cmd.sprite->png || blurRadiusOf(cmd.blur) > 0) return false;
-        auto it = pictures_.find(cmd.sprite->png.get());
-        if (it == pictures_.end() || !it->second.texture || !it->second.opaque) return false;
+        if (!cmd.sprite || !cmd.sprite->png) return false;
+        // Made now rather than when its turn comes, so that a picture new in this frame (a
+        // blur's next strength) already hides what lies under it.
+        int radius = blurRadiusOf(cmd.blur);
+        const Picture* p = radius > 0 ? blurredPicture(*cmd.sprite, radius) : picture(*cmd.sprite);
+        if (!p->texture || !p->opaque) return false;
     } else if (cmd.kind != DrawCmd::Kind::Rect) {
         return false;
     }
     float x0, y0, x1, y1;
     if (!outputBounds(cmd, x0, y0, x1, y1)) return false;
-    // Only the pixels it paints whole.
-    out = {int(std::ceil(x0)), int(std::ceil(y0)), int(std::floor(x1)), int(std::floor(y1))};
+    out = filled(x0, y0, x1, y1);
     return !out.empty();
 }
 
-void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, bool clear) {
+void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, Under under) {
     // What slides in from off the canvas stays hidden behind the bars.
-    SDL_Rect canvas{int(std::lround(box_.x)), int(std::lround(box_.y)), int(std::lround(kCanvasWidth * box_.scale)),
-                    int(std::lround(kCanvasHeight * box_.scale))};
-    const PixelBox canvasBox{canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h};
+    const PixelBox canvasBox = canvasPixels();
+    SDL_Rect canvas{canvasBox.x0, canvasBox.y0, canvasBox.x1 - canvasBox.x0, canvasBox.y1 - canvasBox.y0};
     const PixelBox all{0, 0, outputW, outputH};
     // Software GL pays for every pixel it fills: what a later opaque rectangle paints over is
     // not drawn first (a wall under the one sliding over it, the room behind the item bar's
@@ -240,9 +265,11 @@ void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int
         if (list[i].kind == DrawCmd::Kind::Cover && list[i].color.a >= 1) opaque_.push_back({i, all});
         else if (opaqueBox(list[i], b)) opaque_.push_back({i, intersect(b, canvasBox)});
     }
-    // Nothing to clear under a frame the opaque boxes fill.
+    // Nothing to clear or copy under a frame the opaque boxes fill.
     PixelBox background = all;
-    if (clear && trim(background, opaque_, from)) {
+    if (under == Under::Layer && trim(background, opaque_, from)) {
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    } else if (under == Under::Black && trim(background, opaque_, from)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -295,7 +322,7 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
     if (!layer_) return false;
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, layer_);
-    drawRange(list, 0, common, outputW, outputH, true);
+    drawRange(list, 0, common, outputW, outputH, Under::Black);
     SDL_SetRenderTarget(renderer_, before);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     layerCmds_.assign(list.begin(), list.begin() + long(common));
@@ -314,8 +341,17 @@ void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
     }
     bool layered = updateLayer(list, outputW, outputH);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (layered) SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH, !layered);
+    if (layered && layerCmds_.size() + 1 == list.size() && isBlackVeil(list.back(), outputW, outputH)) {
+        // A black veil over the layer alone (a fade from or to black) darkens the layer's copy
+        // instead of being drawn over it: one fill of the window rather than two.
+        const Uint8 keep = Uint8(255 - channel(list.back().color.a));
+        SDL_SetTextureColorMod(layer_, keep, keep, keep);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        SDL_SetTextureColorMod(layer_, 255, 255, 255);
+    } else {
+        drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH,
+                  layered ? Under::Layer : Under::Black);
+    }
     // Texts not shown for a couple of seconds go (those inside the layer are kept by it), and
     // so do the pixels of a blur that stopped stepping.
     constexpr long long kKeepDraws = 48;

@@ -94,15 +94,21 @@ private:
     // The picture blurred at a radius (>0): made from the bytes once per radius; a new radius
     // of the same picture replaces the ones the current draw does not show.
     Picture* blurredPicture(const Sprite& sprite, int radius);
-    // Draws the commands [from, to), after clearing the output when `clear` asks and something
-    // of the clear would show.
-    void drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, bool clear);
+    // What the commands of a range are drawn over: black, or the layer.
+    enum class Under { Black, Layer };
+    // Draws the commands [from, to) over what `under` says, where something of it would show.
+    void drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, Under under);
     // The rectangle a picture command fills (its aspect kept when it asks).
     Rect fitted(const DrawCmd& cmd) const;
     // The output extent of an axis-aligned command; false when it is turned.
     bool outputBounds(const DrawCmd& cmd, float& x0, float& y0, float& x1, float& y1) const;
     // The output pixels the command paints whole and opaque; false when there are none.
-    bool opaqueBox(const DrawCmd& cmd, PixelBox& out) const;
+    // A translucent black rectangle over the whole canvas the window shows.
+    bool isBlackVeil(const DrawCmd& cmd, int outputW, int outputH) const;
+    // The output pixels of the canvas (beyond the window's edges where it is cut).
+    PixelBox canvasPixels() const;
+    // Makes the picture it shows, if any, when it is drawn at full opacity.
+    bool opaqueBox(const DrawCmd& cmd, PixelBox& out);
     bool updateLayer(const DrawList& list, int outputW, int outputH);
     void dropLayer();
     void quad(SDL_Texture* texture, const Affine& xf, Rect r, Color c, float u0, float v0, float u1, float v1,
