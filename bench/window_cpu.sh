@@ -5,7 +5,8 @@
 #   - the title's blur intro (from its first blurred frame to the buttons),
 #   - the title standing still after it,
 #   - a wall view of room 0 standing still,
-#   - views sliding (the turn buttons tapped one after the other).
+#   - views sliding (the turn buttons tapped one after the other),
+#   - the loading scene's bar moving while nginx on loopback sends the pack at 1 MB a second.
 # Start-up is never counted: each figure is the CPU time between two moments inside a phase,
 # read from /proc, over the wall time between them. RUNS (default 3) runs give min/median/max.
 #   bench/window_cpu.sh [BUILD_DIR]     (default: build; the content pack: BUILD_DIR/content)
@@ -17,7 +18,8 @@ display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 work="$(mktemp -d)"
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+nginx_pid=
+trap 'kill $xvfb 2>/dev/null || true; [ -n "$nginx_pid" ] && kill $nginx_pid 2>/dev/null; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
 export DISPLAY="$display" SDL_AUDIODRIVER=dummy
 
@@ -102,12 +104,69 @@ PY
     echo "$view $slide"
 }
 
+# nginx in the foreground on a free loopback port, every path in our folder, the pack's bytes
+# held back to 1 MB a second: the pack's 8 MB keep the bar moving for several seconds.
+start_nginx() {
+    local port
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    mkdir -p "$work/nginx"
+    cat >"$work/nginx/nginx.conf" <<CONF
+$([ "$(id -u)" = 0 ] && echo "user root;")
+daemon off;
+worker_processes 1;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log warn;
+events { worker_connections 64; }
+http {
+    access_log off;
+    client_body_temp_path $work/nginx/body;
+    proxy_temp_path $work/nginx/proxy;
+    fastcgi_temp_path $work/nginx/fastcgi;
+    uwsgi_temp_path $work/nginx/uwsgi;
+    scgi_temp_path $work/nginx/scgi;
+    default_type application/octet-stream;
+    server {
+        listen 127.0.0.1:$port;
+        root $build/content;
+        limit_rate 1000k;
+    }
+}
+CONF
+    /usr/sbin/nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" 2>"$work/nginx/stderr" &
+    nginx_pid=$!
+    for _ in $(seq 100); do
+        curl -s -o /dev/null "http://127.0.0.1:$port/" 2>/dev/null && break
+        sleep 0.05
+    done
+    content_http="http://127.0.0.1:$port/"
+}
+
+# The loading scene over HTTP: from a second after it opens, 4 s of the bar moving.
+loading_rate() {
+    local data="$work/loading-$1" log="$work/loading-$1.log"
+    mkdir -p "$data"
+    echo "wait 14" >"$work/loading.txt"
+    "$build/pelora" --window 450x800 --platform editor --data-dir "$data" --cache-dir "$data/cache" \
+        --content-url "$content_http" --scene "$root/data/scenes/LoadPeloraScene.json" \
+        --script "$work/loading.txt" >"$log" 2>&1 &
+    local pid=$! r
+    wait_for "$log" "scene LoadPeloraScene loaded" || return 1
+    sleep 1
+    r=$(rate $pid 4)
+    grep -q "scene PL00_GameScene loaded" "$log" && echo "window_cpu: the pack arrived before the bar was measured" >&2
+    kill $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    echo "$r"
+}
+
+start_nginx
 results="$work/results"
 for run in $(seq "$runs"); do
     m=$(minimal_rate)
     read -r intro title < <(title_rates "$run")
     read -r view slide < <(game_rates "$run")
-    echo "$m $intro $title $view $slide" >>"$results"
+    loading=$(loading_rate "$run")
+    echo "$m $intro $title $view $slide $loading" >>"$results"
 done
 
 # min/median/max of each column, as ratios to the minimal program of the same run.
@@ -115,7 +174,7 @@ python3 - "$results" "$runs" <<'PY'
 import statistics, sys
 rows = [list(map(float, l.split())) for l in open(sys.argv[1])]
 names = [("the blur intro", 1, 1.2), ("the title standing still", 2, 0.25),
-         ("a wall view standing still", 3, 0.25), ("views sliding", 4, 1.0)]
+         ("a wall view standing still", 3, 0.25), ("views sliding", 4, 1.0), ("the loading bar moving", 5, 1.0)]
 ms = [r[0] for r in rows]
 print(f"minimal SDL2 program: {100*min(ms):.1f} / {100*statistics.median(ms):.1f} / {100*max(ms):.1f} % of a core "
       f"(min / median / max of {sys.argv[2]} runs)")
