@@ -5,6 +5,9 @@
 #include "content/ContentCheck.h"
 #include "device/DeploymentKeys.h"
 #include "platform/Program.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
 
 int main(int argc, char** argv) {
     // Decoded pictures come and go in blocks of a few megabytes. Left to itself glibc raises its
@@ -16,5 +19,10 @@ int main(int argc, char** argv) {
         return pelora::runContentCheck(dir, std::cout, std::cerr);
     };
     hooks.deploymentKeys = pelora::gameDeploymentKeys();
+#ifdef __EMSCRIPTEN__
+    // In a page the browser runs the frames: main starts the game and returns.
+    return pelora::runProgramInPage(argc, argv, hooks);
+#else
     return pelora::runProgram(argc, argv, hooks);
+#endif
 }

@@ -83,7 +83,16 @@ target_link_libraries(pelora_game PUBLIC pelora_platform pelora_names)
 # scripts/web/fonts.sh made (PELORA_WEB_FONTS, a folder; empty: no fonts, text is not drawn).
 set(PELORA_WEB_FONTS "" CACHE PATH "folder of the subset fonts the page preloads (scripts/web/fonts.sh)")
 set(PELORA_WEB_DATA ${CMAKE_BINARY_DIR}/data)
+set(PELORA_WEB_FONT_FILES)
 file(GLOB_RECURSE PELORA_WEB_DATA_FILES CONFIGURE_DEPENDS data/scenes/*.json data/scenes/*.png data/resources/*)
+if(PELORA_WEB_FONTS)
+  file(GLOB PELORA_WEB_FONT_FILES CONFIGURE_DEPENDS ${PELORA_WEB_FONTS}/*.ttf ${PELORA_WEB_FONTS}/*.otf)
+  list(APPEND PELORA_WEB_DATA_FILES ${PELORA_WEB_FONT_FILES})
+endif()
+set(PELORA_WEB_COPY_FONTS)
+if(PELORA_WEB_FONT_FILES)
+  set(PELORA_WEB_COPY_FONTS COMMAND ${CMAKE_COMMAND} -E copy ${PELORA_WEB_FONT_FILES} ${PELORA_WEB_DATA}/fonts)
+endif()
 add_custom_command(OUTPUT ${PELORA_WEB_DATA}/.staged
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PELORA_WEB_DATA}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PELORA_WEB_DATA}/data ${PELORA_WEB_DATA}/fonts
@@ -91,7 +100,7 @@ add_custom_command(OUTPUT ${PELORA_WEB_DATA}/.staged
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PELORA_WEB_DATA}/data/scenes/parts
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/resources ${PELORA_WEB_DATA}/data/resources
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/deployment.json ${PELORA_WEB_DATA}/data/deployment.json
-  COMMAND sh -c "[ -z '${PELORA_WEB_FONTS}' ] || cp '${PELORA_WEB_FONTS}'/*.ttf '${PELORA_WEB_DATA}/fonts/'"
+  ${PELORA_WEB_COPY_FONTS}
   COMMAND ${CMAKE_COMMAND} -E touch ${PELORA_WEB_DATA}/.staged
   DEPENDS ${PELORA_WEB_DATA_FILES} ${CMAKE_SOURCE_DIR}/data/deployment.json
   COMMENT "Staging the page's data")
@@ -102,7 +111,7 @@ add_dependencies(pelora pelora_web_data)
 target_link_libraries(pelora PRIVATE pelora_names pelora_platform)
 set_target_properties(pelora PROPERTIES SUFFIX .js)
 target_link_options(pelora PRIVATE
-  -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain -sEXIT_RUNTIME=0
   # SDL's audio waits for the first click or tap (browsers start audio contexts suspended).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"

@@ -35,6 +35,7 @@ struct Download::Impl {
     emscripten_fetch_t* fetch = nullptr;
     double started = 0;
     bool headers = false;
+    bool answered = false;  // onsuccess or onerror came: the status and the bytes are final
     // The stall watch: bytes seen at the start of the current window.
     double windowStart = 0;
     std::uint64_t windowBytes = 0;
@@ -42,10 +43,16 @@ struct Download::Impl {
     std::string abortReason;  // why we cut it off ourselves
 
     ~Impl() {
-        if (fetch) {
-            fetch->userData = nullptr;  // closing a running fetch calls onerror: it must find no one
+        if (!fetch) return;
+        fetch->userData = nullptr;  // whatever the request still reports finds no one
+        if (answered) {
             emscripten_fetch_close(fetch);
+            return;
         }
+        // Closing a running fetch frees it while the browser's request goes on writing into it
+        // (this emscripten does not stop the request). Stopped here instead; its small record
+        // is left to the request, which is the only one that may still touch it.
+        EM_ASM({ var xhr = Fetch.xhrs[$0 - 1]; if (xhr) xhr.abort(); }, fetch->id);
     }
 };
 
@@ -87,10 +94,16 @@ Download::Download(std::string url, Options options)
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // Straight to the network: emscripten's own IndexedDB cache of downloads is not used (the
+    // bundle cache keeps what is worth keeping).
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.userData = this;
     attr.onsuccess = [](emscripten_fetch_t* f) {
-        if (Download* d = Callbacks::owner(f)) d->poll();
+        // A request whose download is gone has finished now: its record can go.
+        Download* d = Callbacks::owner(f);
+        if (!d) return void(emscripten_fetch_close(f));
+        d->impl_->answered = true;
+        d->poll();
     };
     attr.onerror = attr.onsuccess;
     attr.onprogress = [](emscripten_fetch_t* f) {
@@ -123,7 +136,7 @@ bool Download::poll() {
         finish(TransferResult::NetworkError, impl_->abortReason);
         return true;
     }
-    if (f->readyState == 4) {  // DONE
+    if (impl_->answered) {
         httpStatus_ = f->status;
         if (f->status >= 200 && f->status < 300) {
             received_ = f->numBytes;
