@@ -72,3 +72,12 @@ pelora_fuzz() {
     done
     return $status
 }
+
+# The game's page in headless Chromium (scripts/web/test.sh): it builds the wasm dependency cache
+# on a machine that has none (about ten minutes, once), then the page, plays it and reloads it.
+# PELORA_WEB=0 skips it.
+pelora_web_tests() {
+    [[ ${PELORA_WEB:-1} != 0 ]] || return 0
+    echo "pelora: the game's page in headless Chromium"
+    PELORA_BUILD="$PELORA_BUILD" bash "$PELORA_ROOT/scripts/web/test.sh"
+}

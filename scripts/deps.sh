@@ -25,6 +25,9 @@ PELORA_PACKAGES=(
     dpkg-dev desktop-file-utils appstream groff-base
     # fuzz targets: clang's libFuzzer
     clang libclang-rt-14-dev
+    # the browser build (scripts/web/): emscripten, the fonts cut down for the page, and its
+    # tests in headless Chromium driven over the DevTools protocol, pictures compared with PIL
+    emscripten fonttools chromium python3-websocket python3-pil
 )
 
 # Prints the packages of the list that are not installed, one a line.
