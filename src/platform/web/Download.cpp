@@ -7,6 +7,7 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,11 +66,7 @@ const Download::Limits& Download::limits() { return gLimits; }
 Download::Download(std::string url) : Download(std::move(url), Options{}) {}
 
 namespace {
-
-struct Callbacks {
-    static Download* owner(emscripten_fetch_t* f) { return static_cast<Download*>(f->userData); }
-};
-
+Download* ownerOf(emscripten_fetch_t* f) { return static_cast<Download*>(f->userData); }
 }  // namespace
 
 Download::Download(std::string url, Options options)
@@ -100,14 +97,14 @@ Download::Download(std::string url, Options options)
     attr.userData = this;
     attr.onsuccess = [](emscripten_fetch_t* f) {
         // A request whose download is gone has finished now: its record can go.
-        Download* d = Callbacks::owner(f);
+        Download* d = ownerOf(f);
         if (!d) return void(emscripten_fetch_close(f));
         d->impl_->answered = true;
         d->poll();
     };
     attr.onerror = attr.onsuccess;
     attr.onprogress = [](emscripten_fetch_t* f) {
-        Download* d = Callbacks::owner(f);
+        Download* d = ownerOf(f);
         if (!d) return;
         d->impl_->headers = true;
         d->received_ = f->dataOffset + f->numBytes;
@@ -193,8 +190,5 @@ void Download::finish(TransferResult r, std::string error) {
     if (ownsFile_) std::remove(options_.toFile.c_str());
     bytes_.reset();
 }
-
-// Unused in the page (the browser's fetch calls back instead); kept for the shared header.
-size_t Download::onData(char*, size_t, size_t, void*) { return 0; }
 
 }  // namespace pelora
