@@ -409,6 +409,48 @@ bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame
         workMarks(c, dancer.sub(0.15, 0.1, 0.7, 0.5), marks);
         return ok;
     }
+    if (n == "Movie_Light00_00") {
+        // The umbrella raised by its handle, its tip reaching for what sits on the shade.
+        if (!motif("")) return false;
+        Box up = object.sub(0.5, -0.02, 0.46, 0.46);
+        if (!turnedItem(c, ctx, d.with, up, -0.45, p)) return false;
+        for (int k = 0; k < 3; ++k) c.line(up.px(0.75 + k * 0.08), up.py(0.95), up.px(0.8 + k * 0.08), up.py(1.2), marks, 5);
+        return true;
+    }
+    if (n == "Movie_Mill00_01") {
+        // The crank going round, grounds trickling into the drawer.
+        if (!motif("")) return false;
+        turning(c, object.px(0.5), object.py(0.18), object.w * 0.26, marks, 6);
+        for (int k = 0; k < 6; ++k)
+            c.circle(object.px(0.46 + (k % 3) * 0.04), object.py(0.72 + k * 0.025), object.w * 0.012, Rgb{0.35, 0.2, 0.1});
+        return true;
+    }
+    if (n == "Movie_Pig00_01") {
+        // The glass tipped over the slot, the coffee running in, gulps rising.
+        if (!motif("")) return false;
+        Box glass = object.sub(0.44, 0.0, 0.3, 0.3);
+        if (!turnedItem(c, ctx, "Item_IcedCoffee00_00", glass, 2.2, p)) return false;
+        c.line(object.px(0.52), object.py(0.24), object.px(0.5), object.py(0.36), Rgb{0.4, 0.24, 0.12}, 8);
+        for (int k = 0; k < 3; ++k) c.ring(object.px(0.2 + k * 0.08), object.py(0.22 - k * 0.05), object.w * (0.02 + k * 0.008), marks, 3);
+        return true;
+    }
+    if (n == "Movie_Seal00_01") {
+        // The pudding at its mouth, a spoonful gone, happy hearts.
+        if (!motif("")) return false;
+        if (!ctx.item(c, "Item_Pudding00_00", {object.px(0.38), object.py(0.3), object.w * 0.3, object.w * 0.3}, p)) return false;
+        drawSymbol(c, "heart", {object.px(0.16), object.py(0.08), object.w * 0.13, object.w * 0.13}, Rgb{0.9, 0.35, 0.45});
+        drawSymbol(c, "heart", {object.px(0.5), object.py(0.02), object.w * 0.1, object.w * 0.1}, Rgb{0.9, 0.35, 0.45});
+        return true;
+    }
+    if (n == "Movie_Bear00_01") {
+        // The siphon over its burner: a flame below, the coffee bubbling up into the top bulb.
+        if (!motif("")) return false;
+        flame(c, object.px(0.5), object.py(0.88), 50);
+        for (int k = 0; k < 5; ++k)
+            c.ring(object.px(0.46 + (k % 3) * 0.04), object.py(0.2 + k * 0.045), object.w * 0.018, Rgb{0.4, 0.24, 0.12, 0.8}, 3);
+        c.rect(object.sub(0.42, 0.3, 0.16, 0.14), Rgb{0.3, 0.18, 0.1, 0.7});
+        return true;
+    }
     handled = false;
     return true;
 }
