@@ -178,6 +178,8 @@ bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, cons
         drawRoomShell(c, p, room, floorY, onlyWall, clearanceOf(ctx, room));
         if (!wallObjects(c, ctx, room, key, floorY, states)) return false;
     }
+    // What a clue shows up close that is also seen from afar (the blossoms by the plant), small.
+    if (!drawCluesAndLocks(c, ctx.design, ctx.job.name, r->palette, ctx.error)) return false;
     drawRoomLight(c, room, floorY);
     return true;
 }
