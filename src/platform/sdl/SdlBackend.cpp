@@ -138,10 +138,17 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: once(quit, Kind::Quit); break;
+#ifdef __EMSCRIPTEN__
+                    // In a page: its tab put behind another, or the phone's browser left.
+                    case SDL_WINDOWEVENT_HIDDEN:
+#endif
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!minimized_) out.push_back({Kind::Pause, {}});
                         minimized_ = true;
                         break;
+#ifdef __EMSCRIPTEN__
+                    case SDL_WINDOWEVENT_SHOWN:
+#endif
                     case SDL_WINDOWEVENT_RESTORED:
                         if (minimized_) out.push_back({Kind::Resume, {}});
                         minimized_ = false;
