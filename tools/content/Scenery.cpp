@@ -441,24 +441,25 @@ Lights& lightsOf() {
 const double kCeiling = 190;  // the back wall's top: the header bar hides most of the ceiling
 const double kSide = 26;      // the side walls' width at the back
 
-// The corners in shade: rings of flat darkness outside an ellipse, in steps.
+// The corners in shade: darkness that deepens smoothly outside an ellipse. Flat rings of it
+// read as large circles drawn over the wall.
 void vignette(Canvas& c, double cy, double inner, double outer, double alpha) {
     Box b = c.box();
     cairo_t* cr = c.cr();
-    const int steps = 4;
-    for (int i = 0; i < steps; ++i) {
-        double r = inner + (outer - inner) * i / steps;
-        cairo_save(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_rectangle(cr, 0, 0, b.w, b.h);
-        cairo_translate(cr, b.w / 2, cy);
-        cairo_scale(cr, b.w / b.h * 1.25, 1);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 0.1, 0.05, 0, alpha / steps);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+    cairo_save(cr);
+    cairo_translate(cr, b.w / 2, cy);
+    double sx = b.w / b.h * 1.25;
+    cairo_scale(cr, sx, 1);
+    cairo_pattern_t* shade = cairo_pattern_create_radial(0, 0, inner, 0, 0, outer);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0.1, 0.05, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0.1, 0.05, 0, alpha);
+    cairo_pattern_set_extend(shade, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, shade);
+    // The whole picture, in the scaled space of the ellipse.
+    cairo_rectangle(cr, -b.w / 2 / sx, -cy, b.w / sx, b.h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    cairo_restore(cr);
 }
 
 void bands(Canvas& c, Box b, double alpha) {
@@ -469,10 +470,18 @@ void bands(Canvas& c, Box b, double alpha) {
 }  // namespace
 
 void glow(Canvas& c, double cx, double cy, double r, Rgb colour, double alpha) {
-    // In a few flat steps rather than a smooth gradient: it reads as soft light at a glance and
-    // keeps the pictures small.
-    const int steps = 6;
-    for (int i = 0; i < steps; ++i) c.circle(cx, cy, r * (1 - double(i) / steps), colour.alpha(alpha / steps * 1.2));
+    // A smooth falloff: light has no edge, and rings of flat light read as circles on the wall.
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* light = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(light, 0, colour.r, colour.g, colour.b, alpha * 0.7);
+    cairo_pattern_add_color_stop_rgba(light, 0.5, colour.r, colour.g, colour.b, alpha * 0.25);
+    cairo_pattern_add_color_stop_rgba(light, 1, colour.r, colour.g, colour.b, 0);
+    cairo_save(cr);
+    cairo_set_source(cr, light);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(light);
 }
 
 void contactShadow(Canvas& c, Box o, double floorY) {
