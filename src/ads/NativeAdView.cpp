@@ -47,7 +47,7 @@ void fillNativeFrame(NativeAd& ad, const NativeFrameParts& f, bool reportMissing
     ad.RegisterImageGameObjects({f.picture});
 }
 
-CanvasGroup& groupOf(GameObject& o) { return o.canvasGroup() ? *o.canvasGroup() : o.addCanvasGroup(); }
+CanvasGroup& groupOf(GameObject& o) { return o.canvasGroup() ? *o.canvasGroup() : o.AddComponent<CanvasGroup>(); }
 
 void showNativeFrame(GameObject* adImage01, GameObject* nativeTemplate) {
     if (adImage01) groupOf(*adImage01).alpha = 1;

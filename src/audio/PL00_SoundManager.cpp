@@ -65,7 +65,7 @@ AudioSource& PL00_SoundManager::ownChannel(AudioSource*& field, const char* fiel
     LogWarning("SoundManager on " + gameObject().name() + ": the scene gives no " + fieldName +
                "; a channel of volume 1 is made for it");
     GameObject& holder = engine().Instantiate(gameObject().name() + "_" + fieldName, &gameObject());
-    field = &holder.addAudio();
+    field = &holder.AddComponent<AudioSource>();
     field->loop = loop;
     return *field;
 }

@@ -36,7 +36,7 @@ PL00_GameObject::SpriteRef picture(const std::string& name) {
 
 void givePicture(GameObject* o, const PL00_GameObject::SpriteRef& s, bool resize = false) {
     if (!o) return;
-    Image& img = o->image() ? *o->image() : o->addImage();
+    Image& img = o->image() ? *o->image() : o->AddComponent<Image>();
     img.sprite = s;
     if (resize && s) o->rect().setSize({float(s->width), float(s->height)});
 }
@@ -213,7 +213,7 @@ GameObject*& PL00_GameObject::zoomSlot(int level) {
 
 void PL00_GameObject::showView(GameObject* o, bool shown) {
     if (!o) return;
-    CanvasGroup& g = o->canvasGroup() ? *o->canvasGroup() : o->addCanvasGroup();
+    CanvasGroup& g = o->canvasGroup() ? *o->canvasGroup() : o->AddComponent<CanvasGroup>();
     g.alpha = shown ? 1.f : 0.f;
     g.interactable = shown;
     g.blocksRaycasts = shown;

@@ -67,13 +67,13 @@ void CutIns::applyRoomChange(const UseRoomChange& change) {
     GameObject* room = change.room < int(g.roomObjects.size()) ? g.roomObjects[change.room] : nullptr;
     for (size_t k = 0; k < pictures.size() && k < g.sp_Room.size(); ++k)
         if (pictures[k] == change.picture && room) {
-            Image& img = room->image() ? *room->image() : room->addImage();
+            Image& img = room->image() ? *room->image() : room->AddComponent<Image>();
             img.sprite = g.sp_Room[k];
         }
     GameObject* wall = g.view(change.wall);
     GameObject* sibling = g.view(change.sibling);
     if (wall && sibling && sibling->image()) {
-        Image& img = wall->image() ? *wall->image() : wall->addImage();
+        Image& img = wall->image() ? *wall->image() : wall->AddComponent<Image>();
         img.sprite = sibling->image()->sprite;
     }
 }
@@ -87,7 +87,7 @@ GameObject* CutIns::cutInFrame(std::string_view name) const {
 
 void CutIns::showFrame(GameObject* frame, bool shown) {
     if (!frame) return;
-    CanvasGroup& g = frame->canvasGroup() ? *frame->canvasGroup() : frame->addCanvasGroup();
+    CanvasGroup& g = frame->canvasGroup() ? *frame->canvasGroup() : frame->AddComponent<CanvasGroup>();
     g.alpha = shown ? 1.f : 0.f;
     g.interactable = shown;
     g.blocksRaycasts = shown;

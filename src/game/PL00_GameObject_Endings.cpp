@@ -109,7 +109,7 @@ void Endings::soundMovie_LastKeyDoor00_00() { game().Invoke("nextDoor", 1); }
 void Endings::nextDoor() {
     PL00_GameObject& g = game();
     if (GameObject* frame = cutInFrame(g, "Movie_Door00_00")) {
-        CanvasGroup& group = frame->canvasGroup() ? *frame->canvasGroup() : frame->addCanvasGroup();
+        CanvasGroup& group = frame->canvasGroup() ? *frame->canvasGroup() : frame->AddComponent<CanvasGroup>();
         group.alpha = 0;
         group.interactable = false;
         group.blocksRaycasts = false;

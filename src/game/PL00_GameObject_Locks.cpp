@@ -36,14 +36,14 @@ Locks::SpriteRef contentPicture(std::string_view name) {
 
 void givePicture(GameObject* o, const Locks::SpriteRef& s, bool resize) {
     if (!o) return;
-    Image& img = o->image() ? *o->image() : o->addImage();
+    Image& img = o->image() ? *o->image() : o->AddComponent<Image>();
     img.sprite = s;
     if (resize && s) o->rect().setSize({float(s->width), float(s->height)});
 }
 
 void setAlpha(GameObject* o, float a) {
     if (!o) return;
-    (o->canvasGroup() ? *o->canvasGroup() : o->addCanvasGroup()).alpha = a;
+    (o->canvasGroup() ? *o->canvasGroup() : o->AddComponent<CanvasGroup>()).alpha = a;
 }
 
 // A control names its wheel, dial, button or slot; a number the lock lacks is a fault of the
@@ -156,11 +156,11 @@ void Locks::changeRoom(int changedPicture, std::string_view wall, std::string_vi
     int room = pictures[changedPicture][5] - '0';
     if (room < int(g.roomObjects.size()) && g.roomObjects[room]) {
         GameObject* r = g.roomObjects[room];
-        (r->image() ? *r->image() : r->addImage()).sprite = g.sp_Room[changedPicture];
+        (r->image() ? *r->image() : r->AddComponent<Image>()).sprite = g.sp_Room[changedPicture];
     }
     GameObject* w = g.view(wall);
     GameObject* s = g.view(sibling);
-    if (w && s && s->image()) (w->image() ? *w->image() : w->addImage()).sprite = s->image()->sprite;
+    if (w && s && s->image()) (w->image() ? *w->image() : w->AddComponent<Image>()).sprite = s->image()->sprite;
 }
 
 void Locks::enterDial(int lock) {

@@ -137,7 +137,7 @@ void PL00_GameObject::fadeOutPanel(GameObject* tarObj, int zmNum) {
 
 void PL00_GameObject::setFadeOutConf(GameObject* tarObj, int zmNum) {
     if (tarObj) {
-        CanvasGroup& g = tarObj->canvasGroup() ? *tarObj->canvasGroup() : tarObj->addCanvasGroup();
+        CanvasGroup& g = tarObj->canvasGroup() ? *tarObj->canvasGroup() : tarObj->AddComponent<CanvasGroup>();
         g.interactable = false;
         g.blocksRaycasts = false;
     }

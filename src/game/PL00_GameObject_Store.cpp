@@ -76,13 +76,13 @@ void PL00_GameObject::saveLoad() {
         if (!getBoolCheck(std::string(c.key))) continue;
         GameObject* room = c.room < int(roomObjects.size()) ? roomObjects[c.room] : nullptr;
         if (room) {
-            Image& img = room->image() ? *room->image() : room->addImage();
+            Image& img = room->image() ? *room->image() : room->AddComponent<Image>();
             img.sprite = sp_Room[c.picture];
         }
         GameObject* wall = view(c.wall);
         GameObject* sibling = view(c.sibling);
         if (wall && sibling && sibling->image()) {
-            Image& img = wall->image() ? *wall->image() : wall->addImage();
+            Image& img = wall->image() ? *wall->image() : wall->AddComponent<Image>();
             img.sprite = sibling->image()->sprite;
         }
     }

@@ -73,7 +73,7 @@ void PL00_GameObject::setFadeInConf00(GameObject* tarObj, const std::string& zmS
     targetObject00 = tarObj;
     tellCamera(tarObj);
     if (tarObj) {
-        CanvasGroup& g = tarObj->canvasGroup() ? *tarObj->canvasGroup() : tarObj->addCanvasGroup();
+        CanvasGroup& g = tarObj->canvasGroup() ? *tarObj->canvasGroup() : tarObj->AddComponent<CanvasGroup>();
         g.interactable = true;
         g.blocksRaycasts = true;
     }

@@ -59,7 +59,7 @@ void PL00_GameObject::SetZoomList() {
         hotspotObjects[k] = h;
         if (!h) continue;
         std::string handler = k < hv.size() ? hotspotHandlerName(hv[k]) : hs[k];
-        Button& b = h->button() ? *h->button() : h->addButton();
+        Button& b = h->button() ? *h->button() : h->AddComponent<Button>();
         Engine* engine = &e;
         b.AddListener([this, engine, handler] {
             if (engine->alive(this)) call(handler);
@@ -86,7 +86,7 @@ void PL00_GameObject::SetRoomList() {
         roomObjects[r.number] = e.Find(std::string(r.object));
         if (roomObjects[r.number] && content) {
             GameObject& room = *roomObjects[r.number];
-            Image& img = room.image() ? *room.image() : room.addImage();
+            Image& img = room.image() ? *room.image() : room.AddComponent<Image>();
             img.sprite = content->GetRoomSprite(std::string(r.startPicture));
         }
     }

@@ -21,11 +21,11 @@ void copyRect(const RectTransform& from, RectTransform& to) {
 void copyParts(const GameObject& from, GameObject& to) {
     auto& src = const_cast<GameObject&>(from);  // the part getters are not const; nothing is changed
     copyRect(from.rect(), to.rect());
-    if (src.image()) to.addImage() = *src.image();
-    if (src.text()) to.addText() = *src.text();
-    if (src.canvasGroup()) to.addCanvasGroup() = *src.canvasGroup();
+    if (src.image()) to.AddComponent<Image>() = *src.image();
+    if (src.text()) to.AddComponent<Text>() = *src.text();
+    if (src.canvasGroup()) to.AddComponent<CanvasGroup>() = *src.canvasGroup();
     if (src.button()) {
-        Button& b = to.addButton();
+        Button& b = to.AddComponent<Button>();
         b = *src.button();
         b.RemoveAllListeners();
     }

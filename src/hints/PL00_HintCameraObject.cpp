@@ -27,7 +27,7 @@ std::shared_ptr<const Sprite> spriteOf(GameObject* o) {
 
 void setSprite(GameObject* o, std::shared_ptr<const Sprite> s) {
     if (!o) return;
-    Image& img = o->image() ? *o->image() : o->addImage();
+    Image& img = o->image() ? *o->image() : o->AddComponent<Image>();
     img.sprite = std::move(s);
 }
 
@@ -126,7 +126,7 @@ std::string Self::pictureName(GameObject& target) {
 void Self::setSlotAlpha(int slot, float alpha) {
     if (slot < 0 || slot >= int(CameraListButton.size()) || !CameraListButton[size_t(slot)]) return;
     GameObject* b = CameraListButton[size_t(slot)];
-    Image& img = b->image() ? *b->image() : b->addImage();
+    Image& img = b->image() ? *b->image() : b->AddComponent<Image>();
     img.color = {1, 1, 1, alpha};
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/ClassInfo.h"
 #include "platform/GameObject.h"
@@ -62,8 +63,19 @@ private:
     bool enabledCalled_ = false;  // OnEnable has run and OnDisable not since
 };
 
+// A behaviour, or one of the object's own parts (an image, a text, a button, a slider, a canvas
+// group, an audio source: one of each, so adding one that is there returns it).
 template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
-    return static_cast<T&>(addBehaviour(std::make_unique<T>(std::forward<A>(args)...)));
+    constexpr bool part = std::is_same_v<T, Image> || std::is_same_v<T, Text> || std::is_same_v<T, Button> ||
+                          std::is_same_v<T, Slider> || std::is_same_v<T, CanvasGroup> || std::is_same_v<T, AudioSource>;
+    static_assert(!part || sizeof...(A) == 0, "a part is added without arguments");
+    if constexpr (std::is_same_v<T, Image>) return addImage();
+    else if constexpr (std::is_same_v<T, Text>) return addText();
+    else if constexpr (std::is_same_v<T, Button>) return addButton();
+    else if constexpr (std::is_same_v<T, Slider>) return addSlider();
+    else if constexpr (std::is_same_v<T, CanvasGroup>) return addCanvasGroup();
+    else if constexpr (std::is_same_v<T, AudioSource>) return addAudio();
+    else return static_cast<T&>(addBehaviour(std::make_unique<T>(std::forward<A>(args)...)));
 }
 
 }  // namespace pelora

@@ -135,7 +135,7 @@ void PL00_ItemManager::loadItem() {
             LogError("PL00_ItemManager: no close-up object named " + id);
             continue;
         }
-        if (!o->image()) o->addImage();
+        if (!o->image()) o->AddComponent<Image>();
         o->image()->sprite = ItemSprite[i];
         ItemTargetPanel[i] = o;
     }

@@ -194,6 +194,20 @@ TEST_F(EngineTest, CanvasGroupsCombineDownTheHierarchy) {
     EXPECT_FALSE(c.groupBlocksRaycasts());
 }
 
+// AddComponent adds a part as it adds a behaviour; a part is one of a kind, so adding it again
+// gives the one there.
+TEST_F(EngineTest, AddComponentAddsAPartOnce) {
+    GameObject o("O");
+    Image& image = o.AddComponent<Image>();
+    EXPECT_EQ(&image, o.image());
+    EXPECT_EQ(&o.AddComponent<Image>(), &image);
+    CanvasGroup& group = o.AddComponent<CanvasGroup>();
+    EXPECT_EQ(&group, o.canvasGroup());
+    AudioSource& audio = o.AddComponent<AudioSource>();
+    EXPECT_EQ(&audio, o.audio());
+    EXPECT_EQ(o.text(), nullptr);
+}
+
 TEST_F(EngineTest, PressAndReleaseMustHitTheSameButton) {
     w.load(tapScene(R"({"blocksRaycasts": false})", "{}", true));
     w.engine.queueInput({InputEvent::Kind::PointerDown, {kCanvasWidth / 2, kCanvasHeight / 2}});

@@ -31,15 +31,6 @@ int boundLoopbackSocket(int& port, bool inheritable = false) {
     return fd;
 }
 
-void sendAll(int fd, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
-        sent += size_t(n);
-    }
-}
-
 }  // namespace
 
 int freeLoopbackPort() {
@@ -57,20 +48,64 @@ int listenOnLoopback(int& port, bool inheritable) {
     return fd;
 }
 
-RawHttpServer::RawHttpServer(Handler handler) : handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer() {
     listen_ = listenOnLoopback(port_);
-    if (pipe(wake_) != 0) throw std::runtime_error("the test HTTP server cannot make its wake-up pipe");
-    thread_ = std::thread([this] { serve(); });
+    if (pipe(wake_) != 0) {
+        close(listen_);
+        throw std::runtime_error("the test server cannot make its wake-up pipe");
+    }
 }
 
-RawHttpServer::~RawHttpServer() {
-    char c = 'q';
-    [[maybe_unused]] ssize_t n = write(wake_[1], &c, 1);
-    thread_.join();
+LoopbackServer::~LoopbackServer() {
+    stop();
     close(listen_);
     close(wake_[0]);
     close(wake_[1]);
 }
+
+void LoopbackServer::start() { thread_ = std::thread([this] { serve(); }); }
+
+void LoopbackServer::stop() {
+    if (!thread_.joinable()) return;
+    char c = 'q';
+    [[maybe_unused]] ssize_t n = write(wake_[1], &c, 1);
+    thread_.join();
+}
+
+void LoopbackServer::sendAll(int fd, const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += size_t(n);
+    }
+}
+
+std::string LoopbackServer::requestPath(const std::string& request) {
+    const size_t start = request.find(' ') + 1, end = request.find(' ', start);
+    return start > 0 && end != std::string::npos ? request.substr(start, end - start) : "/";
+}
+
+void LoopbackServer::serve() {
+    for (;;) {
+        pollfd fds[2] = {{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) continue;
+        if (fds[1].revents) return;
+        int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        std::string request;
+        char buf[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            request.append(buf, size_t(n));
+        }
+        respond(fd, request);
+    }
+}
+
+RawHttpServer::RawHttpServer(Handler handler) : handler_(std::move(handler)) { start(); }
+
+RawHttpServer::~RawHttpServer() { stop(); }
 
 std::string RawHttpServer::answer(int status, const std::string& body) {
     return "HTTP/1.1 " + std::to_string(status) +
@@ -83,28 +118,8 @@ std::string RawHttpServer::cutOff(const std::string& body, size_t sent) {
     return whole.substr(0, whole.size() - body.size() + sent);
 }
 
-void RawHttpServer::serve() {
-    for (;;) {
-        pollfd fds[2] = {{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) continue;
-        if (fds[1].revents) return;
-        int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0) handle(fd);
-    }
-}
-
-void RawHttpServer::handle(int fd) {
-    std::string request;
-    char buf[4096];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        request.append(buf, size_t(n));
-    }
-    // "GET /path HTTP/1.1"
-    const size_t start = request.find(' ') + 1, end = request.find(' ', start);
-    const std::string path = start > 0 && end != std::string::npos ? request.substr(start, end - start) : "/";
-    sendAll(fd, handler_(path));
+void RawHttpServer::respond(int fd, const std::string& request) {
+    sendAll(fd, handler_(requestPath(request)));
     close(fd);
 }
 

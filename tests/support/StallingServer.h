@@ -2,14 +2,15 @@
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/HttpServer.h"
 
 namespace pelora::test {
 
 // A content server on a loopback port that hangs, as a broken one out on the network does:
 // every request stalls in the same way, and the connections stay open until the server goes.
-class StallingServer {
+class StallingServer : public LoopbackServer {
 public:
     enum class Stall {
         MidBody,      // answers 200 with a length, sends the first part of the body, then nothing
@@ -20,25 +21,18 @@ public:
     // speed: libcurl averages the speed over up to five seconds, and a burst first only puts the
     // stall off by those seconds.
     explicit StallingServer(Stall how, size_t bodyBytes = 4 << 20, size_t sentBeforeStall = 512);
-    ~StallingServer();
-    StallingServer(const StallingServer&) = delete;
-    StallingServer& operator=(const StallingServer&) = delete;
+    ~StallingServer() override;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     // Requests that reached the server.
     int requests() const { return requests_.load(); }
 
 private:
-    void serve();
-    void handle(int fd);
+    void respond(int fd, const std::string& request) override;
 
     Stall how_;
     size_t bodyBytes_, sentBeforeStall_;
-    int listen_ = -1, port_ = 0;
-    int wake_[2] = {-1, -1};
     std::vector<int> held_;  // connections kept open, never answered further
     std::atomic<int> requests_{0};
-    std::thread thread_;
 };
 
 }  // namespace pelora::test
