@@ -520,16 +520,16 @@ void PL00_HintImageManger::OnCSVButtonClicked(GameObject* picture) {
     animatedPanel->SetActive(true);
     // A second tap starts the bounce again rather than fighting the first.
     engine().tweens().killTarget(animatedImage);
-    // A hint picture has the screen's shape: enlarged, it fills the panel between the banners,
-    // with its one Close button below it.
+    // A hint picture has the screen's shape: enlarged, it fills the detail's card, with its one
+    // Close button below it, inside the card too.
     animatedImage->rect().setSize({100, 100});
-    tween::SizeDelta(*animatedImage, {460, 818}, 1)->SetEase(Ease::OutBounce);
-    tween::AnchorPos(*animatedImage, {0, 110}, 1)->SetEase(Ease::OutBounce);
+    tween::SizeDelta(*animatedImage, kEnlargedSize, 1)->SetEase(Ease::OutBounce);
+    tween::AnchorPos(*animatedImage, kEnlargedPosition, 1)->SetEase(Ease::OutBounce);
     if (animatedCloseButton) {
         engine().tweens().killTarget(animatedCloseButton);
         animatedCloseButton->rect().setSize({50, 15});
         tween::SizeDelta(*animatedCloseButton, {200, 60}, 1)->SetEase(Ease::OutBounce);
-        tween::AnchorPos(*animatedCloseButton, {0, -360}, 1)->SetEase(Ease::OutBounce);
+        tween::AnchorPos(*animatedCloseButton, kEnlargedClosePosition, 1)->SetEase(Ease::OutBounce);
     }
 }
 

@@ -26,6 +26,10 @@ public:
     // Where the loading cover waits below the screen, and how long it takes to come and go.
     static constexpr float kCoverHiddenY = -1571;
     static constexpr double kCoverSeconds = 0.6;
+    // The enlarged picture and its Close button, on the detail's card (700 x 1000).
+    static constexpr Vec2 kEnlargedSize{460, 818};
+    static constexpr Vec2 kEnlargedPosition{0, 60};
+    static constexpr Vec2 kEnlargedClosePosition{0, -420};
 
     // ---- the scene's objects ----
     GameObject* hintButtonPrefab = nullptr;  // a step button: button, image, a label, badge "Panel_Play_Movie"

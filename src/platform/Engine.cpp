@@ -510,6 +510,7 @@ void Engine::drawTree(GameObject& o, DrawList& out, float alpha) {
             d.sprite = img->sprite;
             d.preserveAspect = img->preserveAspect;
             d.blur = img->material.getInt("_Blur");
+            d.cornerRadius = img->cornerRadius;
             out.push_back(std::move(d));
         }
     }

@@ -80,6 +80,8 @@ struct Image {
     bool preserveAspect = false;
     bool raycastTarget = true;
     Material material;
+    // Rounds the corners of a plain rectangle (no sprite), in canvas units; 0 keeps them square.
+    float cornerRadius = 0;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

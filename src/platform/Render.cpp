@@ -4,7 +4,7 @@ namespace pelora {
 
 bool DrawCmd::operator==(const DrawCmd& o) const {
     return kind == o.kind && xf == o.xf && local == o.local && color == o.color && sprite == o.sprite &&
-           preserveAspect == o.preserveAspect && blur == o.blur && text == o.text && fontSize == o.fontSize &&
+           preserveAspect == o.preserveAspect && blur == o.blur && cornerRadius == o.cornerRadius && text == o.text && fontSize == o.fontSize &&
            alignment == o.alignment && wrap == o.wrap && bold == o.bold && lineSpacing == o.lineSpacing &&
            letterSpacing == o.letterSpacing;
 }

@@ -19,6 +19,7 @@ struct DrawCmd {
     bool preserveAspect = false;
     // The "_Blur" strength of the image's material (0: sharp).
     int blur = 0;
+    float cornerRadius = 0;  // a plain rectangle's rounded corners
     // text
     std::string text;
     float fontSize = 0;

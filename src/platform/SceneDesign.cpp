@@ -19,7 +19,7 @@ const std::set<std::string> kObjectKeys = {"name", "active", "rect", "group", "i
                                            "audio", "persistent", "sortOrder", "behaviours", "children", "comment"};
 const std::set<std::string> kRectKeys = {"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "z", "scale", "rotation"};
 const std::set<std::string> kGroupKeys = {"alpha", "interactable", "blocksRaycasts"};
-const std::set<std::string> kImageKeys = {"sprite", "color", "preserveAspect", "raycastTarget", "nativeSize", "material"};
+const std::set<std::string> kImageKeys = {"sprite", "color", "preserveAspect", "raycastTarget", "nativeSize", "material", "radius"};
 const std::set<std::string> kTextKeys = {"text", "color", "size", "align", "wrap", "bold", "lineSpacing", "letterSpacing", "raycastTarget"};
 const std::set<std::string> kButtonKeys = {"interactable", "tint", "escape", "arrow", "onClick"};
 const std::set<std::string> kSliderKeys = {"value", "min", "max", "interactable", "fill", "handle", "onValueChanged"};
@@ -253,6 +253,10 @@ private:
         img.color = color(j, "color", Color::white(), n);
         img.preserveAspect = boolean(j, "preserveAspect", false, n);
         img.raycastTarget = boolean(j, "raycastTarget", true, n);
+        if (j.contains("radius")) {
+            if (!j["radius"].is_number() || j["radius"].get<double>() < 0) fail(n, "\"radius\" must be a number of canvas units, 0 or more");
+            img.cornerRadius = j["radius"].get<float>();
+        }
         if (j.contains("material")) {
             const Json& m = j["material"];
             if (!m.is_object()) fail(n, "\"material\" must be an object of integer properties, e.g. {\"_Blur\": 200}");

@@ -6,9 +6,14 @@
 // close with Escape wherever a close button closes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "hints/PL00_HintImageManger.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/MobileAdsBanner.h"
+#include "puzzles/PL00_ItemManager.h"
 #include "support/GamePack.h"
 #include "support/Process.h"
 
@@ -185,6 +191,17 @@ const std::vector<Screen>& screens() {
              EXPECT_TRUE(p.tap("Btn_R00_Sign00_01"));
          },
          "R00_Sign00_01", {"zoomDBtn"}, true, "R00_R00Wall00_00"},
+        {"an item's close-up over a close-up", Start::Game,
+         [](Phone& p) {
+             EXPECT_TRUE(p.tap("Btn_R00_R00Wall00_00"));
+             EXPECT_TRUE(p.tap("Btn_R00_Sign00_01"));
+             p.w.game().getItem("Item_Scissors00_00");
+             GameObject* slot = p.w.items().slotOf("Item_Scissors00_00");
+             ASSERT_NE(slot, nullptr);
+             EXPECT_TRUE(p.tap(slot->name()));
+             EXPECT_TRUE(p.tap(slot->name()));
+         },
+         "ItemPanel", {"zoomDBtn"}, false},
         {"the menu", Start::Game, [](Phone& p) { EXPECT_TRUE(p.tap("MenuBtn")); }, "MenuCanvas",
          {"Hint00BtnObj", "Hint02BtnObj", "openVolCanvas", "shareBtn", "goReviewBtn", "LINEBtn", "goTitleBtn", "menuClose"}, true},
         {"the menu's volume panel", Start::Game,
@@ -318,6 +335,142 @@ TEST(ButtonsUnderBanners, EveryButtonThePlayerNeedsTakesATapWithBothBannersUp) {
         }
 }
 
+// What a screen draws, in draw order: each shown picture or plain rectangle and each text, with
+// its rectangle on the canvas and whether it hides what lies under it.
+struct Drawn {
+    GameObject* o;
+    Rect r;
+    bool text, opaque;
+};
+
+Rect canvasRect(const GameObject& o) {
+    auto& g = const_cast<GameObject&>(o);
+    Rect l = g.rect().rect();
+    Affine xf = g.rect().worldMatrix();
+    Vec2 a = xf.apply({l.x, l.y}), b = xf.apply({l.x + l.w, l.y + l.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+bool inside(const Rect& outer, const Rect& in) {
+    return outer.x <= in.x + 0.5f && outer.y <= in.y + 0.5f && outer.x + outer.w >= in.x + in.w - 0.5f &&
+           outer.y + outer.h >= in.y + in.h - 0.5f;
+}
+bool meet(const Rect& a, const Rect& b) {
+    const float m = 1;  // edges that touch do not overlap
+    return a.x + m < b.x + b.w && b.x + m < a.x + a.w && a.y + m < b.y + b.h && b.y + m < a.y + a.h;
+}
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+std::vector<Drawn> drawnThings(Engine& e) {
+    std::vector<GameObject*> roots;
+    for (Scene* s : {e.activeScene(), &e.persistentScene()})
+        if (s)
+            for (auto& r : s->roots()) roots.push_back(r.get());
+    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Drawn> out;
+    std::function<void(GameObject&, float)> walk = [&](GameObject& o, float alpha) {
+        if (!o.activeSelf() || o.destroyed) return;
+        if (o.canvasGroup()) alpha *= o.canvasGroup()->alpha;
+        if (alpha <= 0.01f) return;
+        if (Image* img = o.image(); img && img->color.a * alpha > 0.01f)
+            out.push_back({&o, canvasRect(o), false, img->color.a * alpha >= 0.95f && !img->preserveAspect});
+        if (Text* t = o.text(); t && !t->text.empty() && t->color.a * alpha > 0.01f) out.push_back({&o, canvasRect(o), true, false});
+        for (auto& c : o.children()) walk(*c, alpha);
+    };
+    for (GameObject* r : roots) walk(*r, 1);
+    // What an opaque thing drawn later covers whole is not seen.
+    std::vector<Drawn> seen;
+    for (size_t i = 0; i < out.size(); ++i) {
+        bool hidden = false;
+        for (size_t j = i + 1; j < out.size() && !hidden; ++j) hidden = out[j].opaque && inside(out[j].r, out[i].r);
+        if (!hidden) seen.push_back(out[i]);
+    }
+    return seen;
+}
+
+Rect common(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    return {x0, y0, std::min(a.x + a.w, b.x + b.w) - x0, std::min(a.y + a.h, b.y + b.h) - y0};
+}
+
+// On a screen nothing lies on a button the player needs but what the button lies on (its panel,
+// the backdrop) and its own label and picture, and no text of the screen shares its place with a
+// text of a layer below that shows through: between the two lies something opaque, or they do
+// not meet.
+std::vector<std::string> overlaps(Phone& p, const Screen& s) {
+    std::vector<std::string> out;
+    GameObject* root = p.w.engine.Find(s.root);
+    if (!root) return {std::string(s.root) + " is not there"};
+    auto drawn = drawnThings(p.w.engine);
+    auto order = [&](const GameObject* o) {
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i].o == o) return int(i);
+        return -1;
+    };
+    // Something opaque drawn between the two hides the lower where they meet.
+    auto parted = [&](size_t lower, size_t upper, const Rect& where) {
+        for (size_t k = lower + 1; k < upper; ++k)
+            if (drawn[k].opaque && inside(drawn[k].r, where)) return true;
+        return false;
+    };
+    for (const char* name : s.buttons) {
+        GameObject* b = p.w.engine.Find(name);
+        if (!b) continue;
+        // A hotspot draws nothing of its own; the drawing it stands for is checked with the views.
+        int first = -1, last = -1;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (within(drawn[i].o, b)) last = int(i), first = first < 0 ? int(i) : first;
+        if (first < 0) continue;
+        Rect br = canvasRect(*b);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const Drawn& d = drawn[i];
+            if (within(d.o, b) || within(b, d.o) || !meet(d.r, br)) continue;
+            if (p.onBanner(Vec2{d.r.x + d.r.w / 2, d.r.y + d.r.h / 2})) continue;  // the banners' own check
+            Rect both = common(d.r, br);
+            bool below = int(i) < first;
+            if (below && (inside(d.r, br) || parted(i, size_t(first), both))) continue;  // what it lies on
+            if (!below && int(i) < last) continue;  // among the button's own pictures
+            out.push_back(d.o->name() + (below ? " shows under " : " lies on ") + name);
+        }
+    }
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& t = drawn[i];
+        if (!t.text || !within(t.o, root)) continue;
+        for (size_t j = 0; j < drawn.size(); ++j) {
+            const Drawn& u = drawn[j];
+            if (!u.text || within(u.o, root) || !meet(t.r, u.r)) continue;
+            if (j < i ? parted(j, i, common(t.r, u.r)) : parted(i, j, common(t.r, u.r))) continue;
+            out.push_back(u.o->name() + " shows through under " + t.o->name());
+        }
+    }
+    return out;
+}
+
+// Not yet: the title's popups let the title's buttons show through at their edges and its volume
+// labels touch their sliders; the album's enlarged photo lies over the album's rows.
+const std::set<std::string> kNotYetClear = {"the title's volume panel", "the title's new game question",
+                                            "the title's ad menu", "the tracking question of an iPhone's title",
+                                            "an enlarged photo"};
+
+TEST(ButtonsUnderBanners, NothingLiesOnAButtonAndNoLowerTextShowsThroughWithBothBannersUp) {
+    for (Platform platform : kPhones)
+        for (const Screen& s : screens()) {
+            SCOPED_TRACE(std::string(platformName(platform)) + ": " + s.what);
+            if (s.start == Start::TitleAsking && platform != Platform::IPhonePlayer) continue;
+            if (kNotYetClear.count(s.what)) continue;
+            Phone p(platform);
+            startAt(p, s.start);
+            s.open(p);
+            p.raiseBanners();
+            p.w.advance(1.2);  // the enlarged picture has grown to its size
+            auto found = overlaps(p, s);
+            EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+        }
+}
+
 // Escape is the back button: it presses the topmost shown close button a tap could reach, so
 // it closes the screen on top and only that one, and leaves the scene where it is.
 TEST(ButtonsUnderBanners, EscapeClosesWhatTheCloseButtonCloses) {
@@ -340,6 +493,34 @@ TEST(ButtonsUnderBanners, EscapeClosesWhatTheCloseButtonCloses) {
         EXPECT_EQ(p.w.engine.activeScene()->name(), scene);
         if (*s.below) EXPECT_TRUE(p.w.shown(s.below)) << s.below << " closed with it";
     }
+}
+
+}  // namespace
+}  // namespace pelora
+
+namespace pelora {
+namespace {
+
+// Screenshots of every screen above with both banners up, on both phones, to be looked at:
+//   PELORA_SCREEN_SHOTS=/tmp/shots pelora_tests --gtest_also_run_disabled_tests --gtest_filter='ButtonsUnderBanners.*Shots*'
+TEST(ButtonsUnderBanners, DISABLED_ShotsOfEveryScreenWithBothBannersUp) {
+    const char* dir = std::getenv("PELORA_SCREEN_SHOTS");
+    if (!dir) GTEST_SKIP() << "set PELORA_SCREEN_SHOTS to a folder";
+    std::filesystem::create_directories(dir);
+    for (Platform platform : kPhones)
+        for (const Screen& s : screens()) {
+            if (s.start == Start::TitleAsking && platform != Platform::IPhonePlayer) continue;
+            Phone p(platform);
+            startAt(p, s.start);
+            s.open(p);
+            p.raiseBanners();
+            p.w.advance(1.2);
+            std::string name = std::string(platformName(platform)) + "_" + s.what;
+            for (char& c : name)
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            std::string error;
+            EXPECT_TRUE(p.w.engine.screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+        }
 }
 
 }  // namespace

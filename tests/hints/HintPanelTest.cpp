@@ -337,10 +337,10 @@ TEST(HintPanel, TheDetailPanelPlacesItsPicturesAndEnlargesATappedOne) {
         h.w.advance(1.1);
         // Enlarged, a hint picture keeps the screen's shape between the banners, clear of its
         // Close button below it.
-        EXPECT_EQ(big.rect().sizeDelta, (Vec2{460, 818}));
-        EXPECT_EQ(big.rect().anchoredPosition, (Vec2{0, 110}));
+        EXPECT_EQ(big.rect().sizeDelta, PL00_HintImageManger::kEnlargedSize);
+        EXPECT_EQ(big.rect().anchoredPosition, PL00_HintImageManger::kEnlargedPosition);
         EXPECT_EQ(h.w.get("animatedCloseButton").rect().sizeDelta, (Vec2{200, 60}));
-        EXPECT_EQ(h.w.get("animatedCloseButton").rect().anchoredPosition, (Vec2{0, -360}));
+        EXPECT_EQ(h.w.get("animatedCloseButton").rect().anchoredPosition, PL00_HintImageManger::kEnlargedClosePosition);
         ASSERT_TRUE(h.w.tap("animatedCloseButton"));
         EXPECT_FALSE(h.w.shown("animatedPanel"));
 

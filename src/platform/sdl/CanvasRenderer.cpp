@@ -242,8 +242,8 @@ bool CanvasRenderer::opaqueBox(const DrawCmd& cmd, PixelBox& out) {
         int radius = blurRadiusOf(cmd.blur);
         const Picture* p = radius > 0 ? blurredPicture(*cmd.sprite, radius) : picture(*cmd.sprite);
         if (!p->texture || !p->opaque) return false;
-    } else if (cmd.kind != DrawCmd::Kind::Rect) {
-        return false;
+    } else if (cmd.kind != DrawCmd::Kind::Rect || cmd.cornerRadius > 0) {
+        return false;  // what a rounded corner leaves out still shows
     }
     float x0, y0, x1, y1;
     if (!outputBounds(cmd, x0, y0, x1, y1)) return false;
@@ -388,9 +388,34 @@ void CanvasRenderer::quad(SDL_Texture* texture, const Affine& xf, Rect r, Color 
 
 void CanvasRenderer::drawRect(const DrawCmd& cmd) {
     if (cmd.color.a <= 0) return;
-    // An opaque colour needs no blending, which costs on software GL.
-    SDL_SetRenderDrawBlendMode(renderer_, cmd.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    quad(nullptr, cmd.xf, cmd.local, cmd.color, 0, 0, 1, 1);
+    const Rect& r = cmd.local;
+    float radius = std::min({cmd.cornerRadius, r.w / 2, r.h / 2});
+    // An opaque colour needs no blending, which costs on software GL; the corners of a rounded
+    // one are smoothed by the blend.
+    SDL_SetRenderDrawBlendMode(renderer_, cmd.color.a >= 1 && radius <= 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (radius <= 0) {
+        quad(nullptr, cmd.xf, r, cmd.color, 0, 0, 1, 1);
+        return;
+    }
+    // A fan from the centre over the outline: four quarter circles joined by straight edges.
+    constexpr int kSteps = 8;
+    constexpr float kQuarter = 1.5707963f;
+    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + r.h - radius}, {r.x + radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + radius}, {r.x + r.w - radius, r.y + radius}};
+    SDL_Color col = toSdl(cmd.color);
+    auto toFPoint = [](Vec2 o) { return SDL_FPoint{o.x, o.y}; };
+    std::vector<SDL_Vertex> v;
+    v.push_back({toFPoint(box_.toOutput(cmd.xf.apply({r.x + r.w / 2, r.y + r.h / 2}))), col, {0, 0}});
+    for (int corner = 0; corner < 4; ++corner)
+        for (int s = 0; s <= kSteps; ++s) {
+            float a = kQuarter * (float(corner) + float(s) / kSteps);
+            Vec2 p{centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)};
+            v.push_back({toFPoint(box_.toOutput(cmd.xf.apply(p))), col, {0, 0}});
+        }
+    std::vector<int> indices;
+    int outline = int(v.size()) - 1;
+    for (int i = 0; i < outline; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % outline});
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), indices.data(), int(indices.size()));
 }
 
 void CanvasRenderer::drawCover(const DrawCmd& cmd, int outputW, int outputH) {
