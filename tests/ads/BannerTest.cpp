@@ -1,6 +1,10 @@
 // Banners of both networks, and the ad unit identifiers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
 #include "ads/AdUnitIdManager.h"
 #include "support/World.h"
 #include "ads/AdfuriBannerObject.h"
@@ -143,6 +147,58 @@ TEST(AdfuriBannerObject, ALoadedBannerIsPlacedAtItsEdgeAndShown) {
         EXPECT_TRUE(a.ads->shownBanners().empty());
         EXPECT_EQ(banner.bannerUtility, nullptr);
     }
+}
+
+// What a player sees in a banner strip of either network: a house ad (an advertiser's icon, a
+// headline, a button) with a small "Test Ad" badge, inside the strip, and never a size, a
+// network or a class name.
+std::vector<std::string> textsOf(GameObject& o) {
+    std::vector<std::string> out;
+    if (o.text() && !o.text()->text.empty()) out.push_back(o.text()->text);
+    for (auto& c : o.children())
+        for (auto& t : textsOf(*c)) out.push_back(t);
+    return out;
+}
+
+void expectAHouseAdWithATestBadge(GameObject& strip) {
+    auto texts = textsOf(strip);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Test Ad"), texts.end()) << testing::PrintToString(texts);
+    EXPECT_GE(texts.size(), 4u) << testing::PrintToString(texts);  // the badge, headline, advertiser, button
+    for (const std::string& t : texts) {
+        bool size = false;
+        for (size_t i = 1; i + 1 < t.size(); ++i) size |= t[i] == 'x' && std::isdigit((unsigned char)t[i - 1]) && std::isdigit((unsigned char)t[i + 1]);
+        EXPECT_FALSE(size) << t;
+        for (const char* word : {"AdMob", "Adfurikun", "banner", "Banner", "simulated"})
+            EXPECT_EQ(t.find(word), std::string::npos) << t;
+    }
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        Rect box = strip.rect().rect(), r = o.rect().rect();
+        Affine back;
+        ASSERT_TRUE(strip.rect().worldMatrix().inverse(back));
+        Vec2 lo = back.apply(o.rect().worldMatrix().apply({r.x, r.y}));
+        Vec2 hi = back.apply(o.rect().worldMatrix().apply({r.x + r.w, r.y + r.h}));
+        EXPECT_TRUE(lo.x >= box.x - 0.5f && lo.y >= box.y - 0.5f && hi.x <= box.x + box.w + 0.5f && hi.y <= box.y + box.h + 0.5f)
+            << o.name() << " leaves the strip";
+        for (auto& c : o.children()) walk(*c);
+    };
+    walk(strip);
+}
+
+TEST(GoogleMobileAdsBanner, ABannerShowsAHouseAdWithATestBadgeAndNoSizeOrNetworkName) {
+    Primary p;
+    p.b.ShowBanner();
+    ASSERT_TRUE(p.a.stepUntil([&] { return !p.strips().empty(); }));
+    expectAHouseAdWithATestBadge(*p.strips().front());
+}
+
+TEST(AdfuriBannerObject, ABannerShowsAHouseAdWithATestBadgeAndNoSizeOrNetworkName) {
+    test::World a{test::withAds(Platform::Android)};
+    a.load(adfuriScene(true));
+    a.step();
+    a.behaviour<AdfuriBannerObject>("Banner").Show();
+    ASSERT_TRUE(a.stepUntil([&] { return !a.ads->shownBanners().empty(); }));
+    a.step(2);
+    expectAHouseAdWithATestBadge(*a.ads->shownBanners().front());
 }
 
 // ---- identifiers ----

@@ -249,12 +249,14 @@ void AdSimulation::overlayClosed(AdOverlay* o) {
 
 // ---- banners ----
 
-int AdSimulation::addBanner(const std::string& caption, Rect r, std::function<void()> clicked) {
+int AdSimulation::addBanner(Rect r, std::function<void()> clicked) {
+    int id = ++lastBanner_;
+    const AdCreative& ad = creative(id - 1);
     GameObject& strip = engine_.persistentScene().createObject("AdBanner");
     strip.sortOrder = kBannerSortOrder;
     strip.rect().anchorMin = strip.rect().anchorMax = strip.rect().pivot = {0, 0};
     Image& back = strip.addImage();
-    back.color = {0.96f, 0.96f, 0.94f, 1};
+    back.color = {0.98f, 0.97f, 0.95f, 1};
     Button& b = strip.addButton();
     b.tint = false;
     if (clicked) b.AddListener(std::move(clicked));
@@ -264,14 +266,33 @@ int AdSimulation::addBanner(const std::string& caption, Rect r, std::function<vo
         edge.rect().anchorMax = {1, side};
         edge.rect().pivot = {0.5f, side};
         Image& line = edge.addImage();
-        line.color = {0.75f, 0.75f, 0.72f, 1};
+        line.color = {0.80f, 0.78f, 0.74f, 1};
         line.raycastTarget = false;
     }
-    GameObject& text = child(strip, "AdBannerText", {0, 0}, {0, 0}, {0, 0});
-    text.rect().anchorMin = {0, 0};
-    text.rect().anchorMax = {1, 1};
-    label(text, caption, 26, {0.25f, 0.25f, 0.25f, 1});
-    int id = ++lastBanner_;
+    // The advertiser's icon, its headline and name, and a button that asks for the tap; the
+    // badge in the corner says what a player should know: this is a test ad.
+    const float h = r.h, w = r.w, icon = h * 0.7f, margin = h * 0.12f, cta = std::min(w * 0.24f, h * 1.6f);
+    GameObject& iconObj = child(strip, "AdBannerIcon", {0, 0.5f}, {margin + icon / 2, 0}, {icon, icon});
+    Image& iconImg = iconObj.addImage();
+    iconImg.sprite = ad.icon;
+    iconImg.raycastTarget = false;
+    const float textLeft = margin * 2 + icon, textWidth = w - textLeft - cta - margin * 3;
+    GameObject& headline = child(strip, "AdBannerText", {0, 0.5f}, {textLeft + textWidth / 2, h * 0.13f}, {textWidth, h * 0.48f});
+    label(headline, ad.headline, h * 0.2f, {0.16f, 0.13f, 0.11f, 1}, true).alignment = TextAnchor::MiddleLeft;
+    GameObject& advertiser = child(strip, "AdBannerAdvertiser", {0, 0.5f}, {textLeft + textWidth / 2, -h * 0.24f}, {textWidth, h * 0.26f});
+    label(advertiser, ad.advertiser, h * 0.16f, {0.45f, 0.42f, 0.38f, 1}).alignment = TextAnchor::MiddleLeft;
+    GameObject& action = child(strip, "AdBannerAction", {1, 0.5f}, {-(margin + cta / 2), 0}, {cta, h * 0.46f});
+    Image& pill = action.addImage();
+    pill.color = {0.10f, 0.45f, 0.85f, 1};
+    pill.cornerRadius = h * 0.23f;
+    pill.raycastTarget = false;
+    label(action, ad.callToAction, h * 0.17f, Color::white(), true);
+    GameObject& badge = child(strip, "AdBannerBadge", {1, 1}, {-(margin + h * 0.36f), -h * 0.11f}, {h * 0.72f, h * 0.2f});
+    Image& tag = badge.addImage();
+    tag.color = {0.96f, 0.76f, 0.18f, 1};
+    tag.cornerRadius = h * 0.05f;
+    tag.raycastTarget = false;
+    label(badge, "Test Ad", h * 0.13f, {0.16f, 0.13f, 0.11f, 1}, true);
     banners_[id] = &strip;
     moveBanner(id, r);
     return id;

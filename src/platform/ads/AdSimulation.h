@@ -108,9 +108,10 @@ public:
     // Puts the overlay up; false when another full-screen ad is showing.
     bool showFullScreen(FullScreenShow show);
     GameObject* overlay() const;
-    // A banner strip: a root object above the game (taps on it are the ad's clicks). The
-    // rectangle is in canvas units, lower-left origin.
-    int addBanner(const std::string& caption, Rect canvasRect, std::function<void()> clicked);
+    // A banner strip: a root object above the game (taps on it are the ad's clicks), showing a
+    // house ad of the simulated advertisers with a "Test Ad" badge, as a network's test ads do.
+    // The rectangle is in canvas units, lower-left origin.
+    int addBanner(Rect canvasRect, std::function<void()> clicked);
     void setBannerShown(int id, bool shown);
     void moveBanner(int id, Rect canvasRect);
     void removeBanner(int id);

@@ -186,7 +186,7 @@ void AdfurikunBannerUtility::play() {
     if (sim->showFails(Network::Adfurikun, Format::Banner)) return void(StartCoroutine(answerPlay(5)));
     Rect r = sim->screenToCanvas({x_, y_, bannerWidth(), bannerHeight()});
     if (!strip_ || stripOwner_ != sim) {
-        strip_ = sim->addBanner("Test Ad · Adfurikun banner 320x50", r, [this] { onClick(appId); });
+        strip_ = sim->addBanner(r, [this] { onClick(appId); });
         stripOwner_ = sim;
     }
     sim->moveBanner(strip_, r);

@@ -70,8 +70,7 @@ void BannerView::arrived() {
     if (!strip_ || stripOwner_ != sim) {
         std::weak_ptr<BannerView> self = weak_from_this();
         strip_ =
-            sim->addBanner("Test Ad · AdMob banner " + std::to_string(size_.width) + "x" + std::to_string(size_.height),
-                           canvasRect(), [self] {
+            sim->addBanner(canvasRect(), [self] {
                                detail::raise([self] {
                                    if (auto b = self.lock(); b && !b->destroyed_) b->OnAdClicked();
                                });
