@@ -16,8 +16,8 @@ PELORA_PACKAGES=(
     libcurl4-openssl-dev libssl-dev libzip-dev zlib1g-dev libpng-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
     # the music: FluidSynth and a General MIDI SoundFont (TimGM6mb, GPL-2)
     libfluidsynth-dev timgm6mb-soundfont
-    # tests and benchmarks: window tests under Xvfb, a real HTTP server on loopback
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nginx-light zip
+    # tests and benchmarks: window tests under Xvfb (clicked by xdotool), a real HTTP server on loopback
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool nginx-light zip
     # the sound check decodes the built clips
     libmpg123-dev
     # the package and its test: runtime dependencies found by dpkg-shlibdeps (dpkg-dev), the
