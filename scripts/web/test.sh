@@ -19,8 +19,13 @@ page=$(bash "$here/build.sh" | tail -n 1)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelora-web-test.XXXXXX")
 server=
+# The server ends by the signal, so its status is not the test's: under set -e a bare wait in
+# this trap would make the script's own exit status 143.
 cleanup() {
-  [[ -n $server ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  if [[ -n $server ]]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
