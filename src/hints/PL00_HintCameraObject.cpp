@@ -37,6 +37,7 @@ void PL00_HintCameraObject::describe(ClassBuilder<PL00_HintCameraObject>& c) {
     c.field("FadeCameraObject", &Self::FadeCameraObject)
         .field("CameraButton", &Self::CameraButton)
         .field("VisibleCamera", &Self::VisibleCamera)
+        .field("VisibleCameraBack", &Self::VisibleCameraBack)
         .field("RewardPanel", &Self::RewardPanel)
         .field("NowLoadingCameraPanel", &Self::NowLoadingCameraPanel)
         .field("NoImagePanel", &Self::NoImagePanel)
@@ -372,6 +373,7 @@ void Self::enlarge(GameObject& from, const std::shared_ptr<const Sprite>& pictur
     VisibleCamera->rect().localScale = {1, 1, 1};
     VisibleCamera->rect().setPosition(from.rect().position());
     setSprite(VisibleCamera, picture);
+    show(VisibleCameraBack, true);
     show(VisibleCamera, true);
     auto seq = tween::MakeSequence(engine());
     seq->Append(tween::Scale(*VisibleCamera, Vec3{5.5f, 5.5f, 0}, seconds));
@@ -379,6 +381,7 @@ void Self::enlarge(GameObject& from, const std::shared_ptr<const Sprite>& pictur
 }
 
 void Self::hideVisibleCamera() {
+    show(VisibleCameraBack, false);
     if (VisibleCamera) {
         engine().tweens().killTarget(VisibleCamera);
         show(VisibleCamera, false);

@@ -28,6 +28,8 @@ public:
     GameObject* FadeCameraObject = nullptr;
     GameObject* CameraButton = nullptr;
     GameObject* VisibleCamera = nullptr;
+    // Lies under the enlarged photo while it shows, so the album's rows do not show around it.
+    GameObject* VisibleCameraBack = nullptr;
     GameObject* RewardPanel = nullptr;
     GameObject* NowLoadingCameraPanel = nullptr;
     GameObject* NoImagePanel = nullptr;

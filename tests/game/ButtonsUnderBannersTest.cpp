@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -449,18 +448,11 @@ std::vector<std::string> overlaps(Phone& p, const Screen& s) {
     return out;
 }
 
-// Not yet: the title's popups let the title's buttons show through at their edges and its volume
-// labels touch their sliders; the album's enlarged photo lies over the album's rows.
-const std::set<std::string> kNotYetClear = {"the title's volume panel", "the title's new game question",
-                                            "the title's ad menu", "the tracking question of an iPhone's title",
-                                            "an enlarged photo"};
-
 TEST(ButtonsUnderBanners, NothingLiesOnAButtonAndNoLowerTextShowsThroughWithBothBannersUp) {
     for (Platform platform : kPhones)
         for (const Screen& s : screens()) {
             SCOPED_TRACE(std::string(platformName(platform)) + ": " + s.what);
             if (s.start == Start::TitleAsking && platform != Platform::IPhonePlayer) continue;
-            if (kNotYetClear.count(s.what)) continue;
             Phone p(platform);
             startAt(p, s.start);
             s.open(p);

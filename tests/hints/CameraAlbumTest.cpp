@@ -287,10 +287,16 @@ TEST(CameraAlbum, ASlotIsSelectedEnlargedAndPutAwayByItsTaps) {
     EXPECT_EQ(c.selectBtnNum, PL00_HintCameraObject::selectBtn::noBtn);
     EXPECT_FALSE(w.shown("VisibleCamera"));
 
+    // The enlarged photo lies over the album on a backdrop of its own: the album's Close is
+    // not reached under it, but the album closing (as the game closes it) puts the photo away.
     ASSERT_TRUE(w.tap("CameraListButton_1"));
     ASSERT_TRUE(w.tap("CameraListButton_1"));
-    ASSERT_TRUE(w.tap("CameraMenuClose"));
+    EXPECT_TRUE(w.shown("VisibleCameraBack"));
+    EXPECT_FALSE(w.tap("CameraMenuClose"));
+    w.game().CameraMenuClose();
+    w.step();
     EXPECT_FALSE(cam(w).VisibleCamera->activeSelf());
+    EXPECT_FALSE(w.shown("VisibleCameraBack"));
     EXPECT_EQ(c.StateBtn[1], State::NO_SELECT);
     EXPECT_FLOAT_EQ(alpha(1), 0.6f);
 }
@@ -320,6 +326,11 @@ TEST(CameraAlbum, AFullAlbumShowsTheCompletePanelAndItsAnimationOnce) {
     EXPECT_EQ(full.store.GetInt("PL00_First_Complete"), 1);
     EXPECT_TRUE(full.shown("VisibleCamera"));
     EXPECT_EQ(cam(full).VisibleCamera->image()->sprite->name, "image_complete");
+    full.advance(0.5);
+    ASSERT_TRUE(full.shown("VisibleCameraBack"));
+    full.tapAt({30, kCanvasHeight / 2});  // beside the enlarged photo: it is put away
+    full.step();
+    EXPECT_FALSE(full.shown("VisibleCamera"));
     ASSERT_TRUE(full.tap("CameraMenuClose"));
     ASSERT_TRUE(full.tap("CameraMenuBtn"));
     EXPECT_FALSE(cam(full).VisibleCamera->activeSelf()) << "the animation plays by itself once";
