@@ -131,7 +131,7 @@ TEST(AdSimulation, TheOverlayCountsDownOnTheUnscaledClockAndRewardsAtTheEnd) {
     EXPECT_EQ(a.get("AdOverlayCountdown").text()->text, "3");
     a.step(24);
     EXPECT_EQ(a.get("AdOverlayCountdown").text()->text, "2");
-    EXPECT_TRUE(a.get("AdOverlayLabel").text()->text == "Advertisement");
+    EXPECT_EQ(a.get("AdOverlayLabel").text()->text, "Test Ad");
     a.tap("AdOverlayPicture");
     a.stepUntil([&] { return !a.adOverlayShown(); });
     a.step();

@@ -19,22 +19,6 @@ std::vector<AdSimulation*>& simulations() {
 constexpr int kOverlaySortOrder = 30000;  // above every scene and every banner
 constexpr int kBannerSortOrder = 29000;
 
-const char* formatTitle(Format f) {
-    switch (f) {
-        case Format::Rewarded:
-            return "rewarded video";
-        case Format::Interstitial:
-            return "interstitial";
-        case Format::AppOpen:
-            return "app open ad";
-        case Format::Banner:
-            return "banner";
-        case Format::Native:
-            return "native ad";
-    }
-    return "ad";
-}
-
 GameObject& child(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject& o = parent.scene()->createObject(name, &parent);
     o.rect().anchorMin = o.rect().anchorMax = anchor;
@@ -55,20 +39,26 @@ Text& label(GameObject& o, const std::string& s, float size, Color c, bool bold 
 
 }  // namespace
 
-// The full-screen ad on the screen: "Advertisement", the advertiser's picture, a countdown and
-// a close button. It runs on the unscaled clock, as a phone's ad does not stop for the game.
+// The full-screen ad on the screen, laid out as the networks' test videos are: the advertiser's
+// picture playing as the video with a progress line under it, a small Test Ad badge, the seconds
+// left in a ring at the top right, a close button at the top left and the advertiser's card with
+// its button below. It runs on the unscaled clock, as a phone's ad does not stop for the game.
 class AdOverlay : public Behaviour {
     PELORA_BEHAVIOUR(AdOverlay)
 public:
     AdSimulation* sim = nullptr;
     FullScreenShow show;
-    double endsAt = 0;
+    double endsAt = 0, seconds = 0;
     Text* countdown = nullptr;
+    GameObject* progress = nullptr;  // the played part of the progress line
+    float progressWidth = 0;
 
     void Update() override {
         double left = endsAt - engine().time().unscaledTime;
         if (left <= 1e-9) return finish(true);
         if (countdown) countdown->text = std::to_string(int(std::ceil(left - 1e-9)));
+        if (progress && seconds > 0)
+            progress->rect().sizeDelta.x = progressWidth * float(std::clamp(1 - left / seconds, 0.0, 1.0));
     }
     void close() { finish(false); }
 
@@ -195,7 +185,6 @@ bool AdSimulation::showFullScreen(FullScreenShow show) {
     if (overlay_) return false;
     countShow(show.network, show.format);
     const AdCreative& ad = creative(nextCreative());
-    bool adMob = show.network == Network::AdMob;
 
     GameObject& root = engine_.persistentScene().createObject("AdOverlay");
     root.sortOrder = kOverlaySortOrder;
@@ -205,37 +194,82 @@ bool AdSimulation::showFullScreen(FullScreenShow show) {
     root.addImage().color = {0.05f, 0.06f, 0.08f, 1};
     root.addCanvasGroup();
 
-    Color white = Color::white(), grey = {0.62f, 0.66f, 0.72f, 1};
-    label(child(root, "AdOverlayLabel", {0.5f, 1}, {0, -110}, {700, 70}), "Advertisement", 44, white, true);
-    label(child(root, "AdOverlayNetwork", {0.5f, 1}, {0, -170}, {700, 50}),
-          std::string(adMob ? "AdMob" : "Adfurikun") + " · " + formatTitle(show.format) + " (simulated)", 26, grey);
-    GameObject& picture = child(root, "AdOverlayPicture", {0.5f, 0.5f}, {0, 120}, {640, 360});
+    const Color white = Color::white(), grey = {0.70f, 0.72f, 0.76f, 1}, ink = {0.16f, 0.13f, 0.11f, 1};
+    const Color glass = {1, 1, 1, 0.16f}, accent = {0.10f, 0.45f, 0.85f, 1};
+
+    // The video: the advertiser's picture across the screen, the progress line under it.
+    const float videoW = kCanvasWidth, videoH = kCanvasWidth * 9 / 16, videoY = 90;
+    GameObject& picture = child(root, "AdOverlayPicture", {0.5f, 0.5f}, {0, videoY}, {videoW, videoH});
     Image& img = picture.addImage();
     img.sprite = ad.picture;
     img.preserveAspect = true;
     if (show.clicked) picture.addButton().AddListener(show.clicked);
-    label(child(root, "AdOverlayHeadline", {0.5f, 0.5f}, {0, -140}, {680, 120}), ad.headline, 36, white, true);
-    label(child(root, "AdOverlayAdvertiser", {0.5f, 0.5f}, {0, -220}, {680, 50}), ad.advertiser, 26, grey);
+    const float lineY = videoY - videoH / 2 - 4;
+    GameObject& track = child(root, "AdOverlayTrack", {0.5f, 0.5f}, {0, lineY}, {videoW, 6});
+    track.addImage().color = {1, 1, 1, 0.22f};
+    track.image()->raycastTarget = false;
+    GameObject& played = child(root, "AdOverlayProgress", {0, 0.5f}, {0, lineY}, {0, 6});
+    played.rect().pivot = {0, 0.5f};
+    played.addImage().color = {0.96f, 0.76f, 0.18f, 1};
+    played.image()->raycastTarget = false;
+
+    // The badge a test ad wears, on the video's corner.
+    GameObject& badge = child(root, "AdOverlayBadge", {0, 0.5f}, {24 + 60, videoY + videoH / 2 - 28}, {120, 36});
+    Image& tag = badge.addImage();
+    tag.color = {0.96f, 0.76f, 0.18f, 1};
+    tag.cornerRadius = 8;
+    tag.raycastTarget = false;
+    label(child(badge, "AdOverlayLabel", {0.5f, 0.5f}, {0, 0}, {120, 36}), "Test Ad", 22, ink, true);
+
+    // The top row: close at the left, what the wait is for, the seconds left in a ring.
     if (show.format == Format::Rewarded)
-        label(child(root, "AdOverlayRewardNote", {0.5f, 0}, {0, 160}, {700, 60}), "Watch to the end to get your reward",
-              28, grey);
-
-    GameObject& timer = child(root, "AdOverlayCountdown", {1, 1}, {-90, -110}, {96, 96});
-    timer.addImage().color = {1, 1, 1, 0.15f};
+        label(child(root, "AdOverlayRewardNote", {0.5f, 1}, {0, -80}, {440, 60}), "Watch to the end to get your reward", 24, grey);
+    GameObject& timer = child(root, "AdOverlayCountdown", {1, 1}, {-80, -80}, {76, 76});
+    Image& ring = timer.addImage();
+    ring.color = glass;
+    ring.cornerRadius = 38;
     double seconds = showSeconds();
-    Text& count = label(timer, std::to_string(int(std::ceil(seconds))), 44, white, true);
+    Text& count = label(timer, std::to_string(int(std::ceil(seconds))), 34, white, true);
 
-    GameObject& close = child(root, "AdOverlayClose", {0, 1}, {100, -110}, {150, 76});
-    close.addImage().color = {1, 1, 1, 0.15f};
+    GameObject& close = child(root, "AdOverlayClose", {0, 1}, {80, -80}, {76, 76});
+    Image& closeBack = close.addImage();
+    closeBack.color = glass;
+    closeBack.cornerRadius = 38;
     Button& button = close.addButton();
     button.escape = true;  // the back button closes a full-screen ad, as on the phones
-    label(child(close, "AdOverlayCloseText", {0.5f, 0.5f}, {0, 0}, {150, 76}), "Close", 30, white);
+    label(child(close, "AdOverlayCloseText", {0.5f, 0.5f}, {0, 0}, {76, 76}), "×", 44, white);
+
+    // The advertiser's card: icon, headline, name and the button that asks for the tap.
+    GameObject& card = child(root, "AdOverlayCard", {0.5f, 0}, {0, 330}, {680, 270});
+    Image& cardBack = card.addImage();
+    cardBack.color = {0.98f, 0.97f, 0.95f, 1};
+    cardBack.cornerRadius = 24;
+    GameObject& icon = child(card, "AdOverlayIcon", {0, 1}, {30 + 55, -30 - 55}, {110, 110});
+    Image& iconImg = icon.addImage();
+    iconImg.sprite = ad.icon;
+    iconImg.raycastTarget = false;
+    const float textX = 30 + 110 + 24, textW = 680 - textX - 30;
+    label(child(card, "AdOverlayHeadline", {0, 1}, {textX + textW / 2, -60}, {textW, 76}), ad.headline, 26, ink, true).alignment =
+        TextAnchor::MiddleLeft;
+    label(child(card, "AdOverlayAdvertiser", {0, 1}, {textX + textW / 2, -122}, {textW, 36}), ad.advertiser, 22,
+          {0.45f, 0.42f, 0.38f, 1})
+        .alignment = TextAnchor::MiddleLeft;
+    GameObject& action = child(card, "AdOverlayAction", {0.5f, 0}, {0, 30 + 38}, {620, 76});
+    Image& pill = action.addImage();
+    pill.color = accent;
+    pill.cornerRadius = 38;
+    if (show.clicked) action.addButton().AddListener(show.clicked);
+    else pill.raycastTarget = false;
+    label(action, ad.callToAction, 30, white, true);
 
     AdOverlay& o = root.AddComponent<AdOverlay>();
     o.sim = this;
     o.show = std::move(show);
     o.endsAt = engine_.time().unscaledTime + seconds;
+    o.seconds = seconds;
     o.countdown = &count;
+    o.progress = &played;
+    o.progressWidth = videoW;
     button.AddListener([&o] { o.close(); });
     overlay_ = &o;
     return true;
