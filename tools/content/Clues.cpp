@@ -517,7 +517,9 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
                 Rgb colour;
                 colourOfMark(k.items[i].show, colour);
                 double y = b.py(i % 2 ? 0.42 : 0.08);
-                c.line(b.x + (i + 0.5) * w, y + w * 0.5, b.x + (i + 0.5) * w + 6, b.y + b.h, Rgb{0.25, 0.5, 0.2}, 5);
+                // Every stem grows out of the pot's mouth, under the middle of the row.
+                double root = b.px(0.5 + ((i + 0.5) / k.items.size() - 0.5) * 0.4);
+                c.line(b.x + (i + 0.5) * w, y + w * 0.5, root, b.y + b.h, Rgb{0.25, 0.5, 0.2}, std::max(1.5, w * 0.05));
                 blossom(c, {b.x + i * w, y, w, w}, k.items[i].rank.get<int>(), colour);
             }
             return true;

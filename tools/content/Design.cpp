@@ -39,6 +39,7 @@ PictureDesign picture(const Json& j) {
     d.with = text(j, "with");
     d.colour = text(j, "colour");
     d.title = text(j, "title");
+    d.nearer = text(j, "nearer");
     if (j.contains("room")) d.room = j.at("room").get<int>();
     if (j.contains("states"))
         for (auto& [k, v] : j.at("states").items()) d.states[k] = v.get<std::string>();

@@ -32,6 +32,7 @@ struct PictureDesign {
     std::string with;    // an item drawn with it (cut-in frames, open boxes): an item identifier
     std::string colour;  // a colour of its own ("#rrggbb"), where the motif takes one
     std::string title;   // words drawn large: an ending's, a button's without a symbol
+    std::string nearer;  // a closer look: the part of the object it comes near to ("lock")
     int room = -1;       // the room whose colours it takes, where its name does not say
     // Rooms and walls: objects drawn in a state other than their first ("Sample00": "open").
     std::map<std::string, std::string> states;

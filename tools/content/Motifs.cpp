@@ -294,8 +294,11 @@ void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
 void gramophone(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box base = b.sub(0.1, 0.6, 0.8, 0.3);
     c.rect(base, p.trim);
-    c.ellipse(base.sub(0.1, -0.25, 0.6, 0.4), is(state, "closed") ? p.trim.darker(0.3) : kBlack);
-    if (!is(state, "closed")) c.ellipse(base.sub(0.33, -0.12, 0.14, 0.14), kRed);
+    // The record lies on the turntable once it has been put there (the lock and the playing
+    // player); before that, on its wall as up close, the platter is bare.
+    bool record = is(state, "lock") || opened(state);
+    c.ellipse(base.sub(0.1, -0.25, 0.6, 0.4), record ? kBlack : p.trim.darker(0.3));
+    if (record) c.ellipse(base.sub(0.33, -0.12, 0.14, 0.14), kRed);
     c.polygon({b.px(0.75), b.py(0.6), b.px(0.8), b.py(0.3), b.px(0.95), b.py(0.05), b.px(0.55), b.py(0.15)}, kBrass);
 }
 
@@ -530,7 +533,18 @@ void seal(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.circle(b.px(0.4), b.py(0.38), b.w * 0.02, kBlack);
     c.circle(b.px(0.35), b.py(0.45), b.w * 0.025, kBlack);
     c.polygon({b.px(0.75), b.py(0.7), b.px(0.95), b.py(0.6), b.px(0.92), b.py(0.85)}, fur.darker(0.2));
-    if (opened(state)) c.ellipse(b.sub(0.15, 0.15, 0.4, 0.12), kYellow.darker(0.1));  // the key on its nose
+    if (opened(state)) {
+        // Fed: the pudding's glass dish licked clean before it, its eyes shut with joy. The key it
+        // gave is in the player's bar, so nothing sits on its nose any more.
+        c.rect(b.sub(0.27, 0.355, 0.06, 0.05), fur);
+        c.rect(b.sub(0.37, 0.355, 0.06, 0.05), fur);
+        c.line(b.px(0.27), b.py(0.385), b.px(0.33), b.py(0.385), kBlack, b.w * 0.015);
+        c.line(b.px(0.37), b.py(0.385), b.px(0.43), b.py(0.385), kBlack, b.w * 0.015);
+        Box dish = b.sub(0.02, 0.74, 0.2, 0.14);
+        c.polygon({dish.x, dish.y, dish.x + dish.w, dish.y, dish.px(0.7), dish.py(0.7), dish.px(0.3), dish.py(0.7)}, kGlass);
+        c.rect(dish.sub(0.42, 0.7, 0.16, 0.3), kGlass.darker(0.1));
+        c.ellipse(dish.sub(0.1, -0.08, 0.8, 0.2), kGlass.lighter(0.3));
+    }
 }
 
 // Items

@@ -197,11 +197,37 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     const auto& a = ctx.design.closeUpArea;
     Box area{a[0], a[1], a[2], a[3]};
     // A closer look ("detail") draws the same object in the same frame, so nothing the puzzle
-    // needs is cut off; the motif shows its detail in that state. What lies in an opened object
-    // (the "with" item) is a picture of its own, laid over the view and hidden once taken.
-    if (!placementOf(m).hangs) contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
+    // needs is cut off, and the motif shows its detail in that state; one that says which part
+    // it comes near to ("nearer") is drawn enlarged round that part. What lies in an opened
+    // object (the "with" item) is a picture of its own, laid over the view and hidden once taken.
+    Box drawnIn = area;
+    if (!d.nearer.empty()) {
+        // A closer look comes near to one part of the object: the part, found where the motif
+        // draws it, is brought to the middle and enlarged, the rest of the object round it.
+        Canvas scratch(c.width(), c.height(), true);
+        if (!ctx.motif(scratch, m, area, p, d.state)) return false;
+        const Canvas::Mark* part = nullptr;
+        for (const Canvas::Mark& mk : scratch.marks())
+            if (mk.name == d.nearer) part = &mk;
+        if (!part || part->box.w <= 0) return ctx.error = ctx.job.name + ": the " + m + " draws no part '" + d.nearer + "' to come near to", false;
+        double zoom = std::min(4.0, area.w * 0.42 / part->box.w);
+        double cx = part->box.px(0.5), cy = part->box.py(0.5);
+        drawnIn = {area.px(0.5) - (cx - area.x) * zoom, area.py(0.45) - (cy - area.y) * zoom, area.w * zoom, area.h * zoom};
+    } else if (!placementOf(m).hangs) {
+        contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
+    }
     size_t from = c.marks().size();
-    if (!ctx.motif(c, m, area, p, d.state)) return false;
+    if (!ctx.motif(c, m, drawnIn, p, d.state)) return false;
+    if (!d.nearer.empty()) {
+        // Enlarged, the object runs past the close-up's area; only what lies within it is its
+        // part of the view, where the view's hotspots are.
+        std::vector<Canvas::Mark> drawn(c.marks().begin() + long(from), c.marks().end());
+        for (const Canvas::Mark& mk : drawn) {
+            double x0 = std::max(mk.box.x, area.x), y0 = std::max(mk.box.y, area.y);
+            double x1 = std::min(mk.box.x + mk.box.w, area.x + area.w), y1 = std::min(mk.box.y + mk.box.h, area.y + area.h);
+            c.mark(mk.name, {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)});
+        }
+    }
     c.prefixMarks(from, object);
     c.mark(object, area);
     drawCloseUpLight(c, b.h * 0.78);
@@ -386,7 +412,7 @@ bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame
         return true;
     }
     if (n == "Movie_Bear01_00") {
-        // The record turning under the needle, notes rising from the horn, the bear dancing by it.
+        // The record turning under the needle, notes rising from the horn, the player humming.
         Box player = object.sub(-0.05, 0.15, 0.75, 0.85);
         if (!ctx.motif(c, d.motif, player, p, d.state)) return false;
         Box disc = player.sub(0.1, 0.6, 0.8, 0.3).sub(0.1, -0.25, 0.6, 0.4);
@@ -400,16 +426,8 @@ bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame
         }
         for (int k = 0; k < 4; ++k)
             floatingNote(c, player.px(0.95) + k * 38, player.py(0.08) - k * 42 + (k % 2) * 16, 34 + (k % 2) * 8, p.ink);
-        Box dancer = frame.sub(0.66, 0.36, 0.3, 0.5);
-        cairo_t* cr = c.cr();
-        cairo_save(cr);
-        cairo_translate(cr, dancer.px(0.5), dancer.py(1));
-        cairo_rotate(cr, 0.18);
-        cairo_translate(cr, -dancer.px(0.5), -dancer.py(1));
-        bool ok = ctx.motif(c, "bear", dancer, p, "");
-        cairo_restore(cr);
-        workMarks(c, dancer.sub(0.15, 0.1, 0.7, 0.5), marks);
-        return ok;
+        workMarks(c, player.sub(0.1, 0.55, 0.8, 0.4), marks);
+        return true;
     }
     if (n == "Movie_Light00_00") {
         // The umbrella raised by its handle, its tip reaching for what sits on the shade.
