@@ -1,7 +1,5 @@
 #include "platform/Download.h"
 
-#include <atomic>
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -11,17 +9,6 @@
 #include <mutex>
 
 namespace pelora {
-
-const char* transferResultName(TransferResult r) {
-    switch (r) {
-        case TransferResult::InProgress: return "in progress";
-        case TransferResult::Ok: return "ok";
-        case TransferResult::HttpError: return "HTTP error";
-        case TransferResult::NetworkError: return "network error";
-        case TransferResult::DataError: return "data error";
-    }
-    return "?";
-}
 
 namespace {
 
@@ -52,22 +39,9 @@ struct Download::Impl {
     }
 };
 
-namespace {
-std::atomic<int> gInFlight{0};
-Download::Limits gLimits;
-}  // namespace
-
-int Download::inFlight() { return gInFlight.load(); }
-
-void Download::setLimits(const Limits& limits) { gLimits = limits; }
-
-const Download::Limits& Download::limits() { return gLimits; }
-
-Download::Download(std::string url) : Download(std::move(url), Options{}) {}
-
 Download::Download(std::string url, Options options)
     : url_(std::move(url)), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
-    ++gInFlight;
+    countIn();
     initCurlOnce();
     if (!options_.toFile.empty()) {
         impl_->out = std::fopen(options_.toFile.c_str(), "wb");
@@ -86,6 +60,7 @@ Download::Download(std::string url, Options options)
         return;
     }
     CURL* e = impl_->easy;
+    const Limits& limit = limits();
     curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -97,9 +72,9 @@ Download::Download(std::string url, Options options)
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(gLimits.connectSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, gLimits.stallBytesPerSecond);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, gLimits.stallSeconds);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limit.connectSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limit.stallBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limit.stallSeconds);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Pelora");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl_->errorBuffer);
@@ -109,11 +84,9 @@ Download::Download(std::string url, Options options)
     poll();
 }
 
+// A transfer still running is cancelled: its file goes, as a failed one's does.
 Download::~Download() {
-    if (done()) return;
-    --gInFlight;
-    impl_.reset();
-    if (ownsFile_) std::remove(options_.toFile.c_str());
+    if (!done()) finish(TransferResult::NetworkError, "");
 }
 
 size_t Download::onData(char* data, size_t size, size_t count, void* self) {
@@ -173,7 +146,6 @@ bool Download::poll() {
 }
 
 void Download::finish(TransferResult r, std::string error) {
-    if (result_ == TransferResult::InProgress) --gInFlight;
     if (impl_ && impl_->out) {
         const bool flushed = std::fflush(impl_->out) == 0;
         const int err = errno;
@@ -185,14 +157,7 @@ void Download::finish(TransferResult r, std::string error) {
         }
     }
     impl_.reset();
-    result_ = r;
-    error_ = std::move(error);
-    if (r == TransferResult::Ok) {
-        progress_ = 1;
-        return;
-    }
-    if (ownsFile_) std::remove(options_.toFile.c_str());
-    bytes_.reset();
+    settle(r, std::move(error));
 }
 
 }  // namespace pelora

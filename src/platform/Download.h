@@ -68,9 +68,15 @@ public:
     std::shared_ptr<const Bytes> bytes() const { return ok() ? bytes_ : nullptr; }
 
 private:
+    // The transport's own (Download.cpp: libcurl; web/Download.cpp: the browser's fetch).
     struct Impl;
+    // Ends the transfer: the transport lets go of it, then settle().
     void finish(TransferResult r, std::string error);
     static size_t onData(char* data, size_t size, size_t count, void* self);
+    // Every transport's (DownloadCommon.cpp): a transfer starting counts in inFlight(); one
+    // ending keeps its result, and a failed one drops its bytes and the file it made.
+    void countIn();
+    void settle(TransferResult r, std::string error);
 
     std::string url_;
     Options options_;

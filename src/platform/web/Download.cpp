@@ -14,21 +14,7 @@
 
 namespace pelora {
 
-const char* transferResultName(TransferResult r) {
-    switch (r) {
-        case TransferResult::InProgress: return "in progress";
-        case TransferResult::Ok: return "ok";
-        case TransferResult::HttpError: return "HTTP error";
-        case TransferResult::NetworkError: return "network error";
-        case TransferResult::DataError: return "data error";
-    }
-    return "?";
-}
-
 namespace {
-int gInFlight = 0;
-Download::Limits gLimits;
-
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
 }  // namespace
 
@@ -57,21 +43,13 @@ struct Download::Impl {
     }
 };
 
-int Download::inFlight() { return gInFlight; }
-
-void Download::setLimits(const Limits& limits) { gLimits = limits; }
-
-const Download::Limits& Download::limits() { return gLimits; }
-
-Download::Download(std::string url) : Download(std::move(url), Options{}) {}
-
 namespace {
 Download* ownerOf(emscripten_fetch_t* f) { return static_cast<Download*>(f->userData); }
 }  // namespace
 
 Download::Download(std::string url, Options options)
     : url_(std::move(url)), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
-    ++gInFlight;
+    countIn();
     std::string lower = url_.substr(0, 8);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
@@ -118,11 +96,9 @@ Download::Download(std::string url, Options options)
     if (!impl_->fetch) finish(TransferResult::NetworkError, url_ + ": the browser could not start the request");
 }
 
+// A transfer still running is cancelled: its file goes, as a failed one's does.
 Download::~Download() {
-    if (done()) return;
-    --gInFlight;
-    impl_.reset();
-    if (ownsFile_) std::remove(options_.toFile.c_str());
+    if (!done()) finish(TransferResult::NetworkError, "");
 }
 
 bool Download::poll() {
@@ -162,14 +138,15 @@ bool Download::poll() {
         return true;
     }
     // The browser has its own limits, far longer than ours: the same limits as on the desktop.
-    if (!impl_->headers && f->readyState < 2 && now - impl_->started > gLimits.connectSeconds) {
-        finish(TransferResult::NetworkError, url_ + ": no connection within " + std::to_string(int(gLimits.connectSeconds)) + " s");
+    const Limits& limit = limits();
+    if (!impl_->headers && f->readyState < 2 && now - impl_->started > limit.connectSeconds) {
+        finish(TransferResult::NetworkError, url_ + ": no connection within " + std::to_string(int(limit.connectSeconds)) + " s");
         return true;
     }
-    if (now - impl_->windowStart >= double(gLimits.stallSeconds)) {
-        if (impl_->headers && received_ - impl_->windowBytes < std::uint64_t(gLimits.stallBytesPerSecond * gLimits.stallSeconds)) {
-            finish(TransferResult::NetworkError, url_ + ": the transfer stalled (under " + std::to_string(gLimits.stallBytesPerSecond) +
-                                                     " bytes a second for " + std::to_string(gLimits.stallSeconds) + " s)");
+    if (now - impl_->windowStart >= double(limit.stallSeconds)) {
+        if (impl_->headers && received_ - impl_->windowBytes < std::uint64_t(limit.stallBytesPerSecond * limit.stallSeconds)) {
+            finish(TransferResult::NetworkError, url_ + ": the transfer stalled (under " + std::to_string(limit.stallBytesPerSecond) +
+                                                     " bytes a second for " + std::to_string(limit.stallSeconds) + " s)");
             return true;
         }
         impl_->windowStart = now;
@@ -179,16 +156,8 @@ bool Download::poll() {
 }
 
 void Download::finish(TransferResult r, std::string error) {
-    if (result_ == TransferResult::InProgress) --gInFlight;
     impl_.reset();
-    result_ = r;
-    error_ = std::move(error);
-    if (r == TransferResult::Ok) {
-        progress_ = 1;
-        return;
-    }
-    if (ownsFile_) std::remove(options_.toFile.c_str());
-    bytes_.reset();
+    settle(r, std::move(error));
 }
 
 }  // namespace pelora
