@@ -51,33 +51,10 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/sdl/*.cpp src/platform/headless/*.cpp
-  src/platform/ads/*.cpp)
-# Their browser forms replace them.
-list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/Download.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/ads/AdWorker.cpp)
-file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-add_library(pelora_platform STATIC ${PLATFORM_SOURCES} ${PLATFORM_WEB_SOURCES})
-target_include_directories(pelora_platform PUBLIC src)
-target_link_libraries(pelora_platform PUBLIC nlohmann_json::nlohmann_json
-  PRIVATE PkgConfig::SDL2 PkgConfig::SQLITE PkgConfig::LIBZIP ${PELORA_WEB_LIBS})
+include(cmake/targets.cmake)
+target_link_libraries(pelora_platform PRIVATE PkgConfig::SDL2 PkgConfig::SQLITE PkgConfig::LIBZIP ${PELORA_WEB_LIBS})
 # The page's file system holds the game's data at /pelora (see PELORA_WEB_DATA below).
 target_compile_definitions(pelora_platform PUBLIC PELORA_SOURCE_DIR="/pelora")
-set_source_files_properties(src/platform/Program.cpp PROPERTIES COMPILE_DEFINITIONS PELORA_VERSION="${PROJECT_VERSION}")
-# The same precompiled headers as the desktop build: the sources are written against them.
-set(PELORA_COMMON_HEADERS <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map> <unordered_map>)
-target_precompile_headers(pelora_platform PRIVATE ${PELORA_COMMON_HEADERS})
-
-file(GLOB NAMES_SOURCES CONFIGURE_DEPENDS src/names/*.cpp)
-add_library(pelora_names STATIC ${NAMES_SOURCES})
-target_include_directories(pelora_names PUBLIC src)
-
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/game/*.cpp src/puzzles/*.cpp src/hints/*.cpp src/ads/*.cpp src/scenes/*.cpp
-  src/content/*.cpp src/audio/*.cpp src/device/*.cpp src/demo/*.cpp)
-add_library(pelora_game OBJECT ${GAME_SOURCES})
-target_precompile_headers(pelora_game PRIVATE ${PELORA_COMMON_HEADERS} "${CMAKE_SOURCE_DIR}/src/platform/Behaviour.h")
-target_link_libraries(pelora_game PUBLIC pelora_platform pelora_names)
 
 # The files the page preloads: the game's data as the checkout has it, plus the subset fonts
 # scripts/web/fonts.sh made (PELORA_WEB_FONTS, a folder; empty: no fonts, text is not drawn).
@@ -106,9 +83,7 @@ add_custom_command(OUTPUT ${PELORA_WEB_DATA}/.staged
   COMMENT "Staging the page's data")
 add_custom_target(pelora_web_data DEPENDS ${PELORA_WEB_DATA}/.staged)
 
-add_executable(pelora src/main.cpp $<TARGET_OBJECTS:pelora_game>)
 add_dependencies(pelora pelora_web_data)
-target_link_libraries(pelora PRIVATE pelora_names pelora_platform)
 set_target_properties(pelora PROPERTIES SUFFIX .js)
 target_link_options(pelora PRIVATE
   -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
