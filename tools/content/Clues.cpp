@@ -60,7 +60,6 @@ struct LockView {
     std::string rankStyle;
     Json ranks;
     std::vector<std::pair<int, std::string>> legend;
-    bool lamps = false;
     bool hasFace = false;
     Box face;
     std::vector<Control> controls;
@@ -346,12 +345,12 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         auto part = k.parts.find(view);
         if (part == k.parts.end()) return error = "clues.json: the clock of " + k.lock + " says no hand for " + view, false;
         Box s = b.square();
-        c.circle(s.px(0.5) + 5, s.py(0.5) + 7, s.w * 0.5, Rgb{0, 0, 0, 0.25});
+        c.circle(s.px(0.5) + s.w * 0.017, s.py(0.5) + s.w * 0.023, s.w * 0.5, Rgb{0, 0, 0, 0.25});
         c.circle(s.px(0.5), s.py(0.5), s.w * 0.5, Rgb{0.55, 0.38, 0.2});
         clockFace(c, s.sub(0.05, 0.05, 0.9, 0.9), false);
         double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.43;
         if (part->second == "hour") hand(c, cx, cy, k.clock[0] * 30.0, r * 0.5, kDark, r * 0.1);
-        else hand(c, cx, cy, k.clock[1] * 30.0, r * 0.82, Rgb{0.65, 0.15, 0.12}, r * 0.05);
+        else hand(c, cx, cy, k.clock[1] * 30.0, r * 0.82, Rgb{0.65, 0.15, 0.12}, r * 0.08);
         c.circle(cx, cy, r * 0.07, kDark);
         return true;
     }
@@ -443,12 +442,16 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
     }
     if (on == "receipt") {
         // A till receipt: a picture of each thing sold and how many.
-        Box slip = b.sub(0.18, 0, 0.64, 1);
+        Box slip = b.sub(0.1, 0, 0.8, 1);
         paper(c, slip, kWhite, 0.01);
         double rh = slip.h * 0.86 / k.rows.size();
         for (size_t i = 0; i < k.rows.size(); ++i) {
             Box row{slip.x + 14, slip.y + slip.h * 0.07 + i * rh, slip.w - 28, rh};
-            drawMotif(c, k.rows[i].first, {row.x, row.y + 2, rh - 4, rh - 4}, p, "");
+            // Each thing on a kraft-coloured chip, so white cups read on the white slip.
+            Box chip{row.x, row.y + 2, rh - 4, rh - 4};
+            c.roundRect(chip, chip.w * 0.2, Rgb{0.80, 0.68, 0.52});
+            c.roundRectStroke(chip, chip.w * 0.2, Rgb{0.55, 0.42, 0.3}, 2);
+            drawMotif(c, k.rows[i].first, chip.sub(0.06, 0.06, 0.88, 0.88), p, "");
             c.line(row.px(0.3), row.py(0.6), row.px(0.62), row.py(0.6), kPencil.alpha(0.3), 2);
             c.label("x" + std::to_string(k.rows[i].second), row.sub(0.62, 0.05, 0.36, 0.9), "DejaVu Sans Mono Bold", rh * 0.62, kPencil);
         }
@@ -497,15 +500,17 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
             size_t rows = k.items.size() > 5 ? 2 : 1, perRow = (k.items.size() + rows - 1) / rows;
             double w = b.w / perRow, rowH = b.h / rows, ph = rowH * 0.86;
             for (size_t row = 0; row < rows; ++row) {
-                double top = b.y + row * rowH + 10;
-                c.line(b.x, top, b.x + b.w, top + 14, kDark, 3);
+                // The string sags a little; its offsets go with the size, so the same bunting
+                // reads on the close-up and, small, on the wall.
+                double top = b.y + row * rowH + rowH * 0.05, sag = rowH * 0.07;
+                c.line(b.x, top, b.x + b.w, top + sag, kDark, std::max(1.0, rowH * 0.015));
                 for (size_t j = 0; j < perRow && row * perRow + j < k.items.size(); ++j) {
                     size_t i = row * perRow + j;
                     Rgb colour;
                     colourOfMark(k.items[i].show, colour);
-                    double x = b.x + j * w, y = top + 14 * (j + 0.5) / perRow;
-                    c.polygon({x + 4, y, x + w - 4, y, x + w / 2, y + ph}, colour);
-                    c.polyline({x + 4, y, x + w - 4, y, x + w / 2, y + ph, x + 4, y}, colour.darker(0.4), 2);
+                    double x = b.x + j * w, y = top + sag * (j + 0.5) / perRow, gap = w * 0.03;
+                    c.polygon({x + gap, y, x + w - gap, y, x + w / 2, y + ph}, colour);
+                    c.polyline({x + gap, y, x + w - gap, y, x + w / 2, y + ph, x + gap, y}, colour.darker(0.4), std::max(1.0, rowH * 0.01));
                     pips(c, {x + w * 0.2, y + ph * 0.04, w * 0.6, ph * 0.5}, k.items[i].rank.get<int>(), kWhite, colour.darker(0.5));
                 }
             }
@@ -603,9 +608,26 @@ void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
     if (!v.ranks.is_array() || i >= v.ranks.size()) return;
     const Json& r = v.ranks[i];
     if (v.rankStyle == "colour") {
+        // The window or socket itself is the colour (drawn with it); a tab of it under it
+        // too, bright enough to be told apart at a glance.
         Rgb colour;
         parseColour(r.get<std::string>(), colour);
-        c.roundRectStroke(at.sub(-0.03, -0.03, 1.06, 1.06), at.w * 0.16, colour, at.w * 0.07);
+        Box tab{at.px(0.2), at.y + at.h * 1.2, at.w * 0.6, at.w * 0.22};
+        c.roundRect(tab, tab.h * 0.4, colour);
+        c.roundRectStroke(tab, tab.h * 0.4, colour.darker(0.45), 3);
+        return;
+    }
+    if (v.rankStyle == "lamp") {
+        // A little lamp hangs over the position, its glass the colour it stands for.
+        Rgb colour;
+        parseColour(r.get<std::string>(), colour);
+        double cx = at.px(0.5), cy = at.y - at.h * 0.42, rr = at.w * 0.2;
+        c.line(cx, cy - at.h * 0.32, cx, cy - rr * 0.8, kDark, 3);
+        c.rect({cx - rr * 0.45, cy - rr * 1.15, rr * 0.9, rr * 0.4}, kDark);
+        c.circle(cx, cy, rr * 1.3, colour.alpha(0.25));
+        c.circle(cx, cy, rr, colour);
+        c.ring(cx, cy, rr, colour.darker(0.5), 3);
+        c.circle(cx - rr * 0.35, cy - rr * 0.35, rr * 0.25, kWhite.alpha(0.7));
         return;
     }
     Box below{at.px(0.25), at.y + at.h * 1.04, at.w * 0.5, at.w * 0.5};
@@ -615,7 +637,8 @@ void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
     } else if (v.rankStyle == "petals") {
         blossom(c, below, r.get<int>(), kWhite);
     } else if (v.rankStyle == "clock") {
-        Box above{at.px(0.1), at.y - at.w * 0.88, at.w * 0.8, at.w * 0.8};
+        // Clear of the wheel's window, so neither hand hides under it.
+        Box above{at.px(0.1), at.y - at.w * 1.02, at.w * 0.8, at.w * 0.8};
         smallClock(c, above, r.get<int>(), kDark);
     }
 }
@@ -632,6 +655,17 @@ bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design,
         return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
     });
     for (size_t i = 0; i < positions.size(); ++i) rankMark(c, v, i, positions[i]);
+    // The frame of a position whose rank is a colour takes that colour.
+    auto frameOf = [&](const Box& b, Rgb plain) {
+        if (v.rankStyle != "colour" || !v.ranks.is_array()) return plain;
+        for (size_t i = 0; i < positions.size() && i < v.ranks.size(); ++i)
+            if (positions[i].x == b.x && positions[i].y == b.y) {
+                Rgb colour = plain;
+                parseColour(v.ranks[i].get<std::string>(), colour);
+                return colour;
+            }
+        return plain;
+    };
     if (!positions.empty() && !v.legend.empty()) {
         // The lid's legend: so many beans stand for a colour.
         Box row{positions.front().x, positions.front().y - 170, positions.back().x + positions.back().w - positions.front().x, 120};
@@ -647,22 +681,14 @@ bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design,
             c.ring(cell.px(0.82), cell.py(0.5), cell.h * 0.3, kDark, 3);
         }
     }
-    if (v.lamps && !positions.empty()) {
-        // Four little lamps over the wheels, unlit: the shelf room's lamps say their colours.
-        for (auto& at : positions) {
-            double cx = at.px(0.5), cy = at.y - at.h * 0.45;
-            c.line(cx, cy - at.h * 0.3, cx, cy - at.h * 0.12, kDark, 3);
-            c.circle(cx, cy, at.w * 0.16, Rgb{0.85, 0.85, 0.8});
-            c.ring(cx, cy, at.w * 0.16, kDark, 3);
-        }
-    }
     for (auto& [name, b] : v.images) {
         if (name.rfind("upTarPosObj", 0) != 0) c.mark(name, b);
         if (name.rfind("Image_RotateClock00", 0) == 0 || name.rfind("upTarPosObj", 0) == 0) continue;
         if (name.rfind("Image_Rotate", 0) == 0) {
             // The socket a dial turns in, its eight positions marked.
             double cx = b.px(0.5), cy = b.py(0.5), r = b.w * 0.6;
-            c.circle(cx, cy, r, kDark.alpha(0.8));
+            c.circle(cx, cy, r, frameOf(b, kDark.alpha(0.8)));
+            c.ring(cx, cy, r, kDark, 3);
             // Its eight positions: the first, where the mark starts, in red.
             for (int k = 0; k < 8; ++k) {
                 double a = k * 45 * M_PI / 180;
@@ -678,7 +704,8 @@ bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design,
             c.roundRect(b.sub(-0.03, -0.1, 1.06, 1.2), 12, kDark);
         } else {
             // The window a wheel or a piece sits in.
-            c.roundRect(b.sub(-0.06, -0.06, 1.12, 1.12), b.w * 0.14, kDark.alpha(0.85));
+            c.roundRect(b.sub(-0.06, -0.06, 1.12, 1.12), b.w * 0.14, frameOf(b, kDark.alpha(0.85)));
+            c.roundRectStroke(b.sub(-0.06, -0.06, 1.12, 1.12), b.w * 0.14, kDark, 3);
         }
     }
     for (const Control& k : v.controls) {
@@ -791,7 +818,6 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
             }
             if (o.contains("legend"))
                 for (auto& e : o.at("legend")) v.legend.push_back({e.at(0).get<int>(), e.at(1).get<std::string>()});
-            v.lamps = o.value("lamps", false);
             if (o.contains("face")) v.hasFace = true, v.face = boxOf(o.at("face"));
             d.lockViews[view] = std::move(v);
         }

@@ -285,10 +285,19 @@ void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.circle(b.px(0.43), b.py(0.29), b.w * 0.022, kBlack);
     c.circle(b.px(0.57), b.py(0.29), b.w * 0.022, kBlack);
     c.circle(b.px(0.5), b.py(0.37), b.w * 0.02, kBlack);
-    // the bear holds a glass; filled once the coffee has been given
-    Box glass = b.sub(0.62, 0.55, 0.16, 0.24);
-    c.rect(glass, kGlass);
-    if (opened(state)) c.rect(glass.sub(0, 0.3, 1, 0.7), kCoffee.lighter(0.2));
+    // The bear holds a tall glass of iced water, cubes floating in it: the coffee powder is
+    // stirred into it, and then it is iced coffee.
+    Box glass = b.sub(0.62, 0.52, 0.17, 0.28);
+    std::vector<double> cup = {glass.x, glass.y, glass.x + glass.w, glass.y, glass.px(0.9), glass.y + glass.h, glass.px(0.1), glass.y + glass.h};
+    c.polygon(cup, kWhite.alpha(0.35));
+    Rgb drink = opened(state) ? kCoffee.lighter(0.25) : Rgb{0.62, 0.82, 0.95, 0.85};
+    c.polygon({glass.px(0.03), glass.py(0.2), glass.px(0.97), glass.py(0.2), glass.px(0.9), glass.y + glass.h, glass.px(0.1), glass.y + glass.h}, drink);
+    for (auto [fx, fy] : {std::pair{0.15, 0.24}, {0.5, 0.3}, {0.28, 0.5}})
+        c.roundRect(glass.sub(fx, fy, 0.34, 0.2), glass.w * 0.05, kWhite.alpha(0.8));
+    c.line(glass.px(0.2), glass.py(0.08), glass.px(0.2), glass.py(0.85), kWhite.alpha(0.6), glass.w * 0.06);  // the shine
+    cup.insert(cup.end(), {glass.x, glass.y});
+    c.polyline(cup, kGlass.darker(0.5), std::max(2.0, glass.w * 0.04));
+    if (opened(state)) c.line(glass.px(0.7), glass.py(-0.2), glass.px(0.55), glass.py(0.6), kRed, glass.w * 0.07);  // a straw
 }
 
 void gramophone(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -316,7 +325,9 @@ void reg(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.polygon({body.x, body.y + body.h, body.x + body.w, body.y + body.h, body.px(0.9), body.y, body.px(0.1), body.y}, kMetal.darker(0.1));
     Box screen = b.sub(0.3, 0.2, 0.4, 0.16);
     c.rect(screen, kBlack);
-    c.label(is(state, "lock") ? "0" : "0000000", screen.sub(0.05, 0.1, 0.9, 0.8), "Monospace Bold", screen.h * 0.7, kGreen.lighter(0.5));
+    // Switched off: a dark pane with a glint, so no number on it can be taken for a code.
+    if (is(state, "lock")) c.label("0", screen.sub(0.05, 0.1, 0.9, 0.8), "Monospace Bold", screen.h * 0.7, kGreen.lighter(0.5));
+    else c.line(screen.px(0.1), screen.py(0.75), screen.px(0.3), screen.py(0.2), kWhite.alpha(0.18), screen.h * 0.12);
     for (int i = 0; i < 12; ++i) c.roundRect(body.sub(0.2 + (i % 4) * 0.16, 0.15 + (i / 4) * 0.25, 0.12, 0.18), 4, kWhite);
     c.mark("keys", body.sub(0.2, 0.15, 0.6, 0.68));
     c.mark("body", b.sub(0.12, 0.2, 0.76, 0.7));
@@ -402,7 +413,18 @@ void pig(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.circle(b.px(0.27), b.py(0.5), b.w * 0.02, kBlack);
     c.rect(b.sub(0.4, 0.36, 0.2, 0.025), kBlack);  // the coin slot
     for (int i = 0; i < 4; ++i) c.rect(b.sub(0.25 + i * 0.13, 0.8, 0.08, 0.12), kPink.darker(0.1));
-    if (opened(state)) c.ellipse(b.sub(0.35, 0.75, 0.3, 0.1), p.ink.darker(0.4));
+    if (opened(state)) {
+        c.ellipse(b.sub(0.35, 0.75, 0.3, 0.1), p.ink.darker(0.4));
+        return;
+    }
+    // Thirsty: its tongue out, a drop of sweat, and an empty glass tipped over by its feet.
+    c.ellipse(b.sub(0.07, 0.62, 0.06, 0.07), Rgb{0.86, 0.3, 0.38});
+    c.polygon({b.px(0.15), b.py(0.34), b.px(0.175), b.py(0.43), b.px(0.125), b.py(0.43)}, Rgb{0.55, 0.78, 0.95});
+    c.ellipse(b.sub(0.122, 0.4, 0.056, 0.07), Rgb{0.55, 0.78, 0.95});
+    Box glass = b.sub(0.02, 0.86, 0.2, 0.09);
+    c.polygon({glass.x, glass.y, glass.x + glass.w, glass.py(0.15), glass.x + glass.w, glass.py(0.85), glass.x, glass.y + glass.h}, kGlass.darker(0.1));
+    c.polyline({glass.x, glass.y, glass.x + glass.w, glass.py(0.15), glass.x + glass.w, glass.py(0.85), glass.x, glass.y + glass.h, glass.x, glass.y},
+               kGlass.darker(0.5), 2);
 }
 
 void ashtray(Canvas& c, Box b, const Palette& p, std::string_view) {
@@ -430,10 +452,15 @@ void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(lid.px(0.2), lid.py(0.5), lid.px(0.8), lid.py(0.5), kMetal.darker(0.4), 3);
     c.mark("lid", lid);
     if (!is(state, "detail")) {
+        // A small second dial set into the case at the lower right, under glass in a brass
+        // bezel: its face is the minute clue, drawn into it with the clues (and marked there,
+        // as what its hotspot opens); a closer look shows it large.
         Box card{cx + r * 0.72, cy + r * 0.55, r * 0.5, r * 0.34};
-        c.rect(card, kPaper);
-        c.rect(card.sub(0.1, 0.35, 0.8, 0.1), p.ink.alpha(0.5));
-        c.mark("card", card);
+        Box s = card.square();
+        c.circle(s.px(0.5) + 2, s.py(0.5) + 3, s.w * 0.56, Rgb{0, 0, 0, 0.3});
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.56, kBrass);
+        c.ring(s.px(0.5), s.py(0.5), s.w * 0.56, kBrass.darker(0.4), std::max(1.5, s.w * 0.04));
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.46, kPaper);
     }
     if (opened(state)) {
         c.circle(cx, cy, r, p.ink.darker(0.4));
@@ -445,12 +472,8 @@ void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
         double a = i * 30 * M_PI / 180;
         c.line(cx + std::sin(a) * r * 0.85, cy - std::cos(a) * r * 0.85, cx + std::sin(a) * r * 0.95, cy - std::cos(a) * r * 0.95, p.ink, 4);
     }
-    if (is(state, "fitted") || is(state, "lock")) {
-        c.circle(cx, cy, r * 0.08, kBrass);  // the hands are the dial's own pictures
-    } else {
-        c.line(cx, cy, cx + r * 0.5, cy, p.ink, 6);
-        c.line(cx, cy, cx, cy - r * 0.75, p.ink, 4);
-    }
+    // Its hands are gone (the dial's own pictures once the battery is in): only the pin is left.
+    c.circle(cx, cy, r * 0.08, kBrass);
 }
 
 void memo(Canvas& c, Box b, const Palette& p, std::string_view) {
