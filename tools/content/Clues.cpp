@@ -635,11 +635,63 @@ void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
         c.roundRect(below, 8, kWhite.alpha(0.85));
         pips(c, below.sub(0.1, 0.1, 0.8, 0.8), r.get<int>(), kDark);
     } else if (v.rankStyle == "petals") {
-        blossom(c, below, r.get<int>(), kWhite);
+        blossom(c, below, r.get<int>(), Rgb{0.62, 0.5, 0.42});  // plain, so only the count ties it to a flower
     } else if (v.rankStyle == "clock") {
         // Clear of the wheel's window, so neither hand hides under it.
         Box above{at.px(0.1), at.y - at.w * 1.02, at.w * 0.8, at.w * 0.8};
         smallClock(c, above, r.get<int>(), kDark);
+    }
+}
+
+// Where a lock's controls, windows and marks reach, so its plate can hold them all.
+struct Extent {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    void add(Box b) {
+        x0 = std::min(x0, b.x), y0 = std::min(y0, b.y);
+        x1 = std::max(x1, b.x + b.w), y1 = std::max(y1, b.y + b.h);
+    }
+    bool empty() const { return x1 < x0; }
+};
+
+// The clean face a lock's controls are mounted on: a cream enamel plate in a brass rim, screwed
+// over the object, so nothing of what the object shows (its writing, its knob and keyhole, an
+// older slot) shows between the buttons or behind the wheels. A clock's face is its own lock face
+// (its plate holds only the buttons under it), and lamps that are the object itself have none.
+void lockPlate(Canvas& c, const LockView& v, const std::vector<Box>& positions) {
+    Extent e;
+    for (auto& k : v.controls) e.add(k.box);
+    for (auto& [name, b] : v.images) {
+        if (name.rfind("Image_Game", 0) == 0 || name.rfind("upTarPosObj", 0) == 0 || name.rfind("Image_RotateClock00", 0) == 0)
+            continue;
+        e.add(name.rfind("Image_Rotate", 0) == 0 ? b.sub(-0.12, -0.12, 1.24, 1.24) : b.sub(-0.07, -0.07, 1.14, 1.14));
+    }
+    if (e.empty()) return;
+    // What the rank marks and a legend add above or below the positions.
+    if (!positions.empty()) {
+        const Box& first = positions.front();
+        double top = 0, bottom = 0;
+        if (v.rankStyle == "clock") top = first.w * 1.04;
+        else if (v.rankStyle == "lamp") top = first.h * 0.8;
+        else if (v.rankStyle == "pips" || v.rankStyle == "petals") bottom = first.h * 0.04 + first.w * 0.5;
+        else if (v.rankStyle == "colour") bottom = first.h * 0.2 + first.w * 0.22;
+        if (!v.legend.empty()) top = 175;
+        for (auto& b : positions) e.add({b.x, b.y - top, b.w, b.h + top + bottom});
+    }
+    const double pad = 22;
+    Box plate{e.x0 - pad, e.y0 - pad, e.x1 - e.x0 + 2 * pad, e.y1 - e.y0 + 2 * pad};
+    const Rgb brass{0.72, 0.56, 0.28}, enamel{0.95, 0.92, 0.84};
+    double radius = std::min(plate.w, plate.h) * 0.08;
+    c.roundRect({plate.x + 6, plate.y + 9, plate.w, plate.h}, radius, Rgb{0, 0, 0, 0.3});
+    c.roundRect(plate, radius, brass);
+    c.roundRect(plate.sub(0, 0, 1, 0.5), radius, brass.lighter(0.12));  // light from above on the rim
+    Box face{plate.x + 8, plate.y + 8, plate.w - 16, plate.h - 16};
+    c.roundRect(face, radius * 0.8, enamel);
+    c.roundRectStroke(face, radius * 0.8, brass.darker(0.35), 2);
+    c.roundRectStroke(plate, radius, brass.darker(0.45), 3);
+    for (auto [fx, fy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
+        double sx = plate.x + 15 + fx * (plate.w - 30), sy = plate.y + 15 + fy * (plate.h - 30);
+        c.circle(sx, sy, 6, brass.darker(0.15));
+        c.line(sx - 4, sy - 4, sx + 4, sy + 4, brass.darker(0.55), 2);
     }
 }
 
@@ -654,6 +706,7 @@ bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design,
     std::sort(positions.begin(), positions.end(), [](const Box& a, const Box& b) {
         return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
     });
+    lockPlate(c, v, positions);
     for (size_t i = 0; i < positions.size(); ++i) rankMark(c, v, i, positions[i]);
     // The frame of a position whose rank is a colour takes that colour.
     auto frameOf = [&](const Box& b, Rgb plain) {

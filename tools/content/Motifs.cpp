@@ -389,19 +389,28 @@ void compartment(Canvas& c, Box b, const Palette& p, std::string_view state, int
         return;
     }
     c.rect(body.sub(0.06, 0.06, 0.88, 0.88), p.trim.lighter(0.1));
-    c.label(std::to_string(n), body.sub(0.1, 0.085, 0.14, 0.1), "Sans Bold", body.h * 0.08, p.ink.alpha(0.6));
-    // The slot at the top of the door, above where its lock comes out; the plate in it, once fitted.
-    double cx = body.px(0.5), cy = body.py(0.065), r = body.w * 0.06;
     if (is(state, "lock") || is(state, "fitted")) {
+        // The plate sits in its slot on the frame's top edge, above the lock that came out of
+        // the door, so the lock's plate hides none of it.
+        double cx = body.px(0.5), r = body.w * 0.075, cy = body.y - r * 0.15;
         plate(c, {cx - r / 0.84, cy - r / 0.84, r / 0.42, r / 0.42}, p, std::to_string(n + 1));
         return;
     }
-    plateOutline(c, cx, cy, r * 1.12, n + 1, p.ink.alpha(0.55));
-    plateOutline(c, cx, cy, r, n + 1, p.trim.darker(0.3));
-    // a shut door: its panel and its knob
-    c.roundRectStroke(body.sub(0.14, 0.28, 0.72, 0.6), body.w * 0.02, p.trim.darker(0.15), body.w * 0.012);
-    c.circle(body.px(0.8), body.py(0.6), body.w * 0.035, kBrass);
-    c.circle(body.px(0.79), body.py(0.59), body.w * 0.012, kBrass.lighter(0.5));
+    // A shut door, told from its neighbours at a glance: a deep slot the outline of the plate
+    // it takes, and its number on a brass plaque, both large.
+    double cx = body.px(0.5), cy = body.py(0.22), r = body.w * 0.13;
+    plateOutline(c, cx, cy + r * 0.06, r * 1.14, n + 1, p.trim.lighter(0.35));  // the slot's lit lower lip
+    plateOutline(c, cx, cy, r * 1.14, n + 1, p.ink.alpha(0.7));
+    plateOutline(c, cx, cy, r, n + 1, p.trim.darker(0.45));
+    Box plaque{body.px(0.38), body.py(0.44), body.w * 0.24, body.w * 0.2};
+    c.roundRect({plaque.x + 3, plaque.y + 4, plaque.w, plaque.h}, plaque.h * 0.2, Rgb{0, 0, 0, 0.3});
+    c.roundRect(plaque, plaque.h * 0.2, kBrass);
+    c.roundRectStroke(plaque, plaque.h * 0.2, kBrass.darker(0.4), 3);
+    c.label(std::to_string(n), plaque.sub(0.1, 0.08, 0.8, 0.84), "Sans Bold", plaque.h * 0.75, kBlack.lighter(0.15));
+    // its panel and its knob
+    c.roundRectStroke(body.sub(0.14, 0.4, 0.72, 0.5), body.w * 0.02, p.trim.darker(0.15), body.w * 0.012);
+    c.circle(body.px(0.8), body.py(0.7), body.w * 0.035, kBrass);
+    c.circle(body.px(0.79), body.py(0.69), body.w * 0.012, kBrass.lighter(0.5));
 }
 
 void pig(Canvas& c, Box b, const Palette& p, std::string_view state) {
