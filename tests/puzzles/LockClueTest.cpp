@@ -78,7 +78,7 @@ int valueOf(const Design& d, std::string_view lock, const std::string& token, si
 
 std::string colourOfLamp(const Json& pictures, const std::string& lamp) {
     std::string symbol = pictures.at("pictures").at(lamp).at("symbol");
-    return symbol.substr(std::string("colour:").size());
+    return symbol.substr(symbol.find(':') + 1);  // "lamp:#e74c3c"
 }
 
 // What a clue says, read the way its kind asks, as the values the lock's input takes.

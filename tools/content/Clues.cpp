@@ -602,6 +602,8 @@ void button(Canvas& c, Box b, Rgb fill) {
     c.roundRectStroke(b, b.h * 0.2, kDark, 3);
 }
 
+double rankMarkSide(const Box& at) { return std::max(at.w * 0.5, std::min(at.w, 56.0)); }
+
 // What ties each position of a lock to its clue, drawn next to the position: dots, a small
 // clock, a coloured frame or a flower of so many petals.
 void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
@@ -630,7 +632,9 @@ void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
         c.circle(cx - rr * 0.35, cy - rr * 0.35, rr * 0.25, kWhite.alpha(0.7));
         return;
     }
-    Box below{at.px(0.25), at.y + at.h * 1.04, at.w * 0.5, at.w * 0.5};
+    // Half the position's width, but never so small that eight dots or six petals blur.
+    double side = rankMarkSide(at);
+    Box below{at.px(0.5) - side / 2, at.y + at.h * 1.04, side, side};
     if (v.rankStyle == "pips") {
         c.roundRect(below, 8, kWhite.alpha(0.85));
         pips(c, below.sub(0.1, 0.1, 0.8, 0.8), r.get<int>(), kDark);
@@ -672,7 +676,7 @@ void lockPlate(Canvas& c, const LockView& v, const std::vector<Box>& positions) 
         double top = 0, bottom = 0;
         if (v.rankStyle == "clock") top = first.w * 1.04;
         else if (v.rankStyle == "lamp") top = first.h * 0.8;
-        else if (v.rankStyle == "pips" || v.rankStyle == "petals") bottom = first.h * 0.04 + first.w * 0.5;
+        else if (v.rankStyle == "pips" || v.rankStyle == "petals") bottom = first.h * 0.04 + rankMarkSide(first);
         else if (v.rankStyle == "colour") bottom = first.h * 0.2 + first.w * 0.22;
         if (!v.legend.empty()) top = 175;
         for (auto& b : positions) e.add({b.x, b.y - top, b.w, b.h + top + bottom});

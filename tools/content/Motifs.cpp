@@ -34,7 +34,10 @@ void hollow(Canvas& c, Box b, const Palette& p) {
     c.mark("inside", b);  // where what it holds lies (a picture of its own)
 }
 
-void door(Canvas& c, Box b, const Palette& p, std::string_view state) {
+// What a door's lock plate takes: a key, or the tines of a small or a big fork.
+enum class DoorLock { Key, SmallFork, BigFork };
+
+void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock lock) {
     Box frame = b.sub(0.2, 0.02, 0.6, 0.96);
     c.rect(frame, p.trim.darker(0.3));
     Box leaf = frame.sub(0.06, 0.04, 0.88, 0.96);
@@ -51,8 +54,27 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state) {
     // The lock plate beside the handle: a keyhole, or a slot for what opens it.
     Box plate = leaf.sub(0.72, 0.56, 0.2, 0.16);
     c.roundRect(plate, plate.w * 0.2, kBrass.darker(0.1));
-    c.circle(plate.px(0.5), plate.py(0.4), plate.w * 0.16, kBlack);
-    c.polygon({plate.px(0.42), plate.py(0.45), plate.px(0.58), plate.py(0.45), plate.px(0.62), plate.py(0.8), plate.px(0.38), plate.py(0.8)}, kBlack);
+    if (lock == DoorLock::Key) {
+        c.circle(plate.px(0.5), plate.py(0.4), plate.w * 0.16, kBlack);
+        c.polygon({plate.px(0.42), plate.py(0.45), plate.px(0.58), plate.py(0.45), plate.px(0.62), plate.py(0.8), plate.px(0.38), plate.py(0.8)}, kBlack);
+    } else {
+        // Four narrow slits side by side, one for each tine of the fork, and a fork engraved
+        // over them: short ones for the small fork, long ones for the big fork.
+        bool big = lock == DoorLock::BigFork;
+        double top = big ? 0.3 : 0.42, bottom = 0.88;
+        for (int i = 0; i < 4; ++i) {
+            double x = plate.px(0.26 + i * 0.16);
+            c.roundRect({x - plate.w * 0.035, plate.py(top), plate.w * 0.07, plate.h * (bottom - top)}, plate.w * 0.03, kBlack);
+        }
+        double ex = plate.px(0.5), ew = plate.w * (big ? 0.36 : 0.26);
+        Rgb engraved = kBrass.darker(0.45);
+        c.line(ex, plate.py(0.08), ex, plate.py(top - 0.1), engraved, std::max(1.0, plate.w * 0.04));
+        c.line(ex - ew / 2, plate.py(top - 0.1), ex + ew / 2, plate.py(top - 0.1), engraved, std::max(1.0, plate.w * 0.04));
+        for (int i = 0; i < 4; ++i) {
+            double x = ex - ew / 2 + i * ew / 3;
+            c.line(x, plate.py(top - 0.1), x, plate.py(top - 0.16), engraved, std::max(1.0, plate.w * 0.025));
+        }
+    }
     c.mark("lock", plate);
     Box socket = leaf.sub(0.7, 0.4, 0.26, 0.13);
     if (is(state, "nohandle")) {
@@ -97,7 +119,11 @@ void plant(Canvas& c, Box b, const Palette& p, std::string_view) {
     }
 }
 
-void box(Canvas& c, Box b, const Palette& p, std::string_view state) {
+// How a box is shut: a diamond slot in its clasp, a dial lock on it, a lid of pieces, or a lid
+// stuck fast with no lock at all.
+enum class BoxLock { Diamond, Wheels, Stuck };
+
+void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock lock) {
     Box body = b.sub(0.12, 0.42, 0.76, 0.5);
     Rgb wood = p.accent.darker(0.15);
     if (opened(state)) {
@@ -107,13 +133,41 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state) {
         hollow(c, body.sub(0.06, 0, 0.88, 0.35), p);
     } else {
         c.rect(body, wood);
-        c.rect(body.sub(-0.02, -0.16, 1.04, 0.2), wood.lighter(0.15));
-        // The clasp on the lid's front, a diamond-shaped slot in it.
         Box clasp = body.sub(0.4, -0.06, 0.2, 0.3);
-        c.roundRect(clasp, clasp.w * 0.15, kBrass);
-        c.polygon({clasp.px(0.5), clasp.py(0.2), clasp.px(0.75), clasp.py(0.5), clasp.px(0.5), clasp.py(0.8), clasp.px(0.25), clasp.py(0.5)}, kBlack);
-        c.mark("clasp", clasp);
-        c.mark("lid", body.sub(-0.02, -0.16, 1.04, 0.2));
+        if (lock == BoxLock::Stuck) {
+            // The lid sits crooked and swollen, a dark gap under its front edge where something
+            // with a hook could get under it; no keyhole, no clasp, two bent nails. Pried, it
+            // stands higher over a wider gap.
+            bool pried = is(state, "lock");
+            Box lid = body.sub(-0.02, pried ? -0.3 : -0.18, 1.04, 0.2);
+            if (pried) c.rect(body.sub(0, -0.12, 1, 0.14), kBlack.lighter(0.1));
+            c.polygon({body.px(-0.01), body.y + 2, body.px(1.01), body.py(0.03), body.px(1.01), body.py(0.06), body.px(-0.01), body.py(0.02)},
+                      kBlack.lighter(0.1));
+            c.polygon({lid.x, lid.y + lid.h * 0.05, lid.x + lid.w, lid.y - lid.h * 0.12, lid.x + lid.w, lid.y + lid.h * 0.78,
+                       lid.x, lid.y + lid.h * 0.92}, wood.lighter(0.15));
+            c.line(lid.x, lid.y + lid.h * 0.92, lid.x + lid.w, lid.y + lid.h * 0.78, wood.darker(0.35), std::max(1.0, b.w * 0.006));
+            for (double fx : {0.12, 0.88}) {
+                double nx = lid.px(fx), ny = lid.py(0.45);
+                c.line(nx, ny, nx + lid.w * 0.02, ny - lid.h * 0.22, kMetal.darker(0.2), std::max(1.0, b.w * 0.008));
+                c.circle(nx, ny, std::max(1.0, b.w * 0.01), kMetal.darker(0.35));
+            }
+            c.mark("clasp", clasp);
+            c.mark("lid", lid);
+        } else {
+            c.rect(body.sub(-0.02, -0.16, 1.04, 0.2), wood.lighter(0.15));
+            c.roundRect(clasp, clasp.w * 0.15, kBrass);
+            if (lock == BoxLock::Wheels) {
+                // The clasp holds a small lock of coloured wheels.
+                const Rgb colours[3] = {kRed, kBlue, kYellow};
+                for (int i = 0; i < 3; ++i)
+                    c.roundRect(clasp.sub(0.12 + i * 0.27, 0.3, 0.22, 0.4), clasp.w * 0.04, colours[i]);
+            } else {
+                // The clasp on the lid's front, a diamond-shaped slot in it.
+                c.polygon({clasp.px(0.5), clasp.py(0.2), clasp.px(0.75), clasp.py(0.5), clasp.px(0.5), clasp.py(0.8), clasp.px(0.25), clasp.py(0.5)}, kBlack);
+            }
+            c.mark("clasp", clasp);
+            c.mark("lid", body.sub(-0.02, -0.16, 1.04, 0.2));
+        }
     }
     c.mark("body", body.sub(0, is(state, "open") || is(state, "after") ? -0.6 : -0.16, 1, is(state, "open") || is(state, "after") ? 1.6 : 1.16));
     c.line(body.x, body.py(0.6), body.x + body.w, body.py(0.6), wood.darker(0.3), b.w * 0.008);
@@ -443,10 +497,31 @@ void ashtray(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.rect(b.sub(0.66, 0.48, 0.05, 0.04), kRed.darker(0.3));
 }
 
+// The roastery's ashtray: a card lies under it, one printed corner peeking out.
+void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    Box card = b.sub(0.62, 0.64, 0.34, 0.28);
+    c.polygon({card.x, card.py(0.2), card.px(0.92), card.y, card.x + card.w, card.py(0.75), card.px(0.1), card.y + card.h},
+              Rgb{0, 0, 0, 0.2});
+    c.polygon({card.x, card.py(0.15), card.px(0.9), card.y - card.h * 0.05, card.x + card.w, card.py(0.7), card.px(0.1), card.py(0.95)},
+              kPaper);
+    c.polyline({card.x, card.py(0.15), card.px(0.9), card.y - card.h * 0.05, card.x + card.w, card.py(0.7), card.px(0.1), card.py(0.95),
+                card.x, card.py(0.15)},
+               kBrown.darker(0.2), std::max(1.0, b.w * 0.005));
+    // A corner of a little clock face printed on it.
+    c.ring(card.px(0.72), card.py(0.45), card.w * 0.12, kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
+    c.line(card.px(0.72), card.py(0.45), card.px(0.78), card.py(0.36), kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
+    ashtray(c, b, p, state);
+}
+
 void lamps(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.rect(b.sub(0.06, 0.3, 0.88, 0.4), kBlack.lighter(0.2));
     const Rgb colours[4] = {kRed, kGreen, kBlue, kYellow};
-    for (int i = 0; i < 4; ++i) c.circle(b.px(0.2 + i * 0.2), b.py(0.5), b.w * 0.07, colours[i].darker(0.5));
+    // Unlit glass in a rim; the lit pictures lie exactly over them, the same size.
+    for (int i = 0; i < 4; ++i) {
+        double cx = b.px(0.2 + i * 0.2), cy = b.py(0.5), r = b.w * 0.05;
+        c.circle(cx, cy, r * 1.2, kMetal.darker(0.4));
+        c.circle(cx, cy, r, colours[i].darker(0.5));
+    }
 }
 
 void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -649,6 +724,21 @@ void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.35), b.py(0.65), b.px(0.42), b.py(0.58), kBrass, b.w * 0.11);
     if (is(state, "ink")) c.circle(b.px(0.88), b.py(0.12), b.w * 0.04, kBlue);
     if (is(state, "examined")) c.rect(b.sub(0.6, 0.6, 0.3, 0.08), kMetal);  // the barrel unscrewed
+    if (state.empty()) {
+        // A folded sheet is wound round the barrel under a rubber band, a pencilled corner of
+        // it (the diamond's tip) sticking out: there is more to take from the pen.
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, b.px(0.56), b.py(0.44));
+        cairo_rotate(cr, -M_PI / 4);
+        double w = b.w * 0.2, h = b.w * 0.15;
+        c.rect({-w / 2 + b.w * 0.01, -h / 2 + b.w * 0.015, w, h}, Rgb{0, 0, 0, 0.25});
+        c.rect({-w / 2, -h / 2, w, h}, kPaper);
+        c.polygon({w / 2, -h / 2, w / 2 + b.w * 0.07, -h * 0.85, w / 2, h * 0.1}, kPaper.darker(0.08));  // the corner sticking out
+        c.polyline({w * 0.1, -h / 2, w / 2 + b.w * 0.05, -h * 0.75}, kBlack.lighter(0.4), std::max(1.0, b.w * 0.006));
+        c.rect({-w * 0.05, -h / 2 - b.w * 0.005, w * 0.1, h + b.w * 0.01}, kRed.darker(0.2));  // the band
+        cairo_restore(cr);
+    }
 }
 
 void paper(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -727,7 +817,21 @@ void nameTag(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box tag = b.sub(0.15, 0.3, 0.7, 0.4);
     c.roundRect(tag, b.w * 0.04, kWhite);
     c.roundRectStroke(tag, b.w * 0.04, kBlue, 3);
-    c.label(is(state, "examined") ? "PELORA ★" : "PELORA", tag.sub(0.1, 0.2, 0.8, 0.6), "Sans Bold", b.h * 0.1, kBlue);
+    c.label("PELORA", tag.sub(0.06, 0.2, 0.62, 0.6), "Sans Bold", b.h * 0.1, kBlue);
+    Box corner = tag.sub(0.7, 0.14, 0.24, 0.72).square();
+    if (is(state, "examined")) {
+        // The sticker peeled off: a big gold star under it.
+        drawSymbol(c, "star", corner, kBrass.darker(0.35));
+        drawSymbol(c, "star", corner.sub(0.08, 0.08, 0.84, 0.84), kYellow);
+        return;
+    }
+    // A paper sticker over the tag's corner, its corner lifting: a glint of gold under it.
+    c.rect(corner, kPaper.darker(0.06));
+    c.polygon({corner.px(0.55), corner.y, corner.x + corner.w, corner.y, corner.x + corner.w, corner.py(0.45)}, kYellow);
+    c.polygon({corner.px(0.55), corner.y, corner.x + corner.w, corner.py(0.45), corner.px(0.5), corner.py(0.5)}, kPaper.darker(0.2));
+    c.polyline({corner.x, corner.y, corner.px(0.55), corner.y, corner.px(0.5), corner.py(0.5), corner.x + corner.w, corner.py(0.45),
+                corner.x + corner.w, corner.y + corner.h, corner.x, corner.y + corner.h, corner.x, corner.y},
+               kMetal.darker(0.3), 2);
 }
 
 void envelope(Canvas& c, Box b, const Palette& p, std::string_view) {
@@ -824,10 +928,14 @@ void handMinute(Canvas& c, Box b, const Palette& p, std::string_view) {
 
 const std::map<std::string, Fn, std::less<>>& motifs() {
     static const std::map<std::string, Fn, std::less<>> table = {
-        {"door", door},
+        {"door", [](Canvas& c, Box b, const Palette& p, std::string_view s) { door(c, b, p, s, DoorLock::Key); }},
+        {"door_small_fork", [](Canvas& c, Box b, const Palette& p, std::string_view s) { door(c, b, p, s, DoorLock::SmallFork); }},
+        {"door_big_fork", [](Canvas& c, Box b, const Palette& p, std::string_view s) { door(c, b, p, s, DoorLock::BigFork); }},
         {"signboard", signboard},
         {"plant", plant},
-        {"box", box},
+        {"box", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Diamond); }},
+        {"box_wheels", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Wheels); }},
+        {"box_stuck", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Stuck); }},
         {"lamp", lamp},
         {"sample_case", sampleCase},
         {"mailbox", mailbox},
@@ -847,6 +955,7 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"compartment3", [](Canvas& c, Box b, const Palette& p, std::string_view s) { compartment(c, b, p, s, 3); }},
         {"pig", pig},
         {"ashtray", ashtray},
+        {"ashtray_card", ashtrayCard},
         {"lamps", lamps},
         {"clock", clock},
         {"memo", memo},
@@ -921,6 +1030,17 @@ bool drawMotif(Canvas& c, std::string_view motif, Box b, const Palette& p, std::
 
 bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
     Box s = b.square();
+    if (symbol.substr(0, 5) == "lamp:") {
+        // A lamp lit in a colour: a glow round it, the bright glass, a highlight.
+        Rgb fill;
+        if (!parseColour(symbol.substr(5), fill)) return false;
+        double cx = s.px(0.5), cy = s.py(0.5);
+        c.circle(cx, cy, s.w * 0.5, fill.lighter(0.4).alpha(0.35));
+        c.circle(cx, cy, s.w * 0.44, fill.lighter(0.25));
+        c.circle(cx, cy, s.w * 0.34, fill.lighter(0.55));
+        c.circle(cx - s.w * 0.12, cy - s.w * 0.12, s.w * 0.08, kWhite.alpha(0.85));
+        return true;
+    }
     if (symbol.substr(0, 7) == "colour:") {
         Rgb fill;
         if (!parseColour(symbol.substr(7), fill)) return false;
