@@ -156,14 +156,17 @@ void ItemUses::Script_Btn_R01_Dog00_02() {
 
 // ---- a part of a close-up tapped with the close-up's item ----
 
-bool ItemUses::useOnPart(const GameObject& part) {
+bool ItemUses::useOnPart(const GameObject& part, const GameObject* closerLook) {
     PL00_GameObject& g = game();
     std::string item = selected();
     if (item.empty() || !part.parent()) return false;
-    // The use lies on the same close-up as the part, and takes the item selected.
+    // The use lies on the same close-up as the part, or on the closer look the part opens, and
+    // takes the item selected.
     auto lies = [&](std::string_view view) {
         const GameObject* use = g.hotspot(hotspotObjectName(view));
-        return use && use != &part && use->parent() == part.parent() && use->activeInHierarchy();
+        if (!use || use == &part) return false;
+        if (use->parent() == part.parent()) return use->activeInHierarchy();
+        return closerLook && use->parent() == closerLook && use->activeSelf();
     };
     auto placed = placedUseRows();
     for (size_t k = 0; k < placed.size(); ++k)

@@ -31,8 +31,9 @@ public:
     void combine(int row);
     // A small part of a close-up (a door's socket, a lock plate, a keyhole) opens a closer look
     // of its own, and it lies just where the player brings the item the close-up waits for. With
-    // that item selected, a tap on the part is the use; true when it was.
-    bool useOnPart(const GameObject& part);
+    // that item selected, a tap on the part is the use; true when it was. A part that opens the
+    // closer look where the use lies (`closerLook`, not shown yet) takes the item as well.
+    bool useOnPart(const GameObject& part, const GameObject* closerLook = nullptr);
 
 protected:
     PL00_GameObject& game();

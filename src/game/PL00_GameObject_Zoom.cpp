@@ -91,9 +91,12 @@ void PL00_GameObject::openZoom(int handlerIndex) {
 }
 
 // The exit door: a close look, except on the bonus stage, where it opens once every extra item
-// has been found (the ending that follows comes with the endings).
+// has been found (the ending that follows comes with the endings). The key brought to its lock
+// goes in at once, from the door as from its closer look.
 void PL00_GameObject::Script_Btn_R00_Door00_02() {
     if (!getBoolCheck("PL00_BonusGame")) {
+        const GameObject* part = hotspot("Btn_R00_Door00_02");
+        if (part && useOnPart(*part, view("R00_Door00_02"))) return;
         fadeInModule00(view("R00_Door00_02"), "ZOOM03");
         return;
     }

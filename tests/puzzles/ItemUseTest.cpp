@@ -241,6 +241,30 @@ TEST(ItemUse, APartOverAUseOpensItsCloserLookWithNoItemOrAnother) {
     EXPECT_GE(parts, 16);  // 8 parts, each with no item and with another
 }
 
+// The front door's first close-up opens the closer look of its lock; the key selected and brought
+// to the lock drawn there goes in at once, as it would on the closer look. Anything else still
+// opens the closer look.
+TEST(ItemUse, TheKeyBroughtToTheFrontDoorsLockOnTheDoorItselfGoesIn) {
+    nlohmann::json drawn = drawnJson();
+    struct Case {
+        const char* selected;  // "" for nothing
+        bool used;
+    };
+    for (const Case& c : {Case{"Item_LastKey00_00", true}, Case{"Item_Record00_00", false}, Case{"", false}}) {
+        SCOPED_TRACE(*c.selected ? c.selected : "nothing");
+        Play play(Seed{{}, {"Item_LastKey00_00", "Item_Record00_00"}});
+        play.openFor("Btn_R00_Door00_02");
+        ASSERT_TRUE(play.shown("R00_Door00_01"));
+        if (*c.selected) { ASSERT_TRUE(play.tapItem(c.selected)); }
+        tapAt(play, drawnCentre(drawn, "Btn_R00_Door00_02", "R00_Door00_01", "Door00/lock"));
+        play.advance(1.5);
+        EXPECT_EQ(play.key("PL00_Set_Item_LastKey00_00"), c.used ? 1 : 0);
+        EXPECT_EQ(play.shown("Movie_Panel"), c.used);
+        EXPECT_EQ(play.shown("R00_Door00_02"), !c.used);
+        EXPECT_EQ(play.inBar("Item_LastKey00_00"), !c.used);
+    }
+}
+
 // A view change still under way would drop the cut-in's first frame after its key was stored.
 TEST(ItemUse, AUseDuringAViewChangeIsDroppedBeforeAnythingIsStored) {
     for (const char* handler : {"Script_Btn_R01_Mailbox00_02", "Script_Btn_R03_Clock00_03"}) {
