@@ -336,7 +336,7 @@ std::string lyingItemObjectName(std::string_view item) { return "Image_Get_" + s
 std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
-constexpr std::array<ObjectStateEntry, 21> kObjectStates = {{
+constexpr std::array<ObjectStateEntry, 26> kObjectStates = {{
     {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
     {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
     {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
@@ -358,6 +358,12 @@ constexpr std::array<ObjectStateEntry, 21> kObjectStates = {{
     {"R05_Box03", "R05_R05Wall00_00", "PL00_CheckBox03"},
     {"R05_Camera00", "R05_R05Wall00_00", "PL00_Set_Item_NameTag01_00"},
     {"R05_Seal00", "R05_R05Wall01_00", "PL00_Set_Item_Pudding00_00"},
+    // The exit key stays in the front door's lock: the door is unlocked, on the bonus stage too.
+    {"R00_Door00", "R00_R00Wall00_00", "PL00_Set_Item_LastKey00_00", "R00_Door00_01"},
+    {"R03_Shelf00", "", "PL00_CheckShelf00", "R03_ShelfAll00_01"},
+    {"R03_Shelf01", "", "PL00_CheckShelf01", "R03_ShelfAll00_01"},
+    {"R03_Shelf02", "", "PL00_CheckShelf02", "R03_ShelfAll00_01"},
+    {"R03_Shelf03", "", "PL00_CheckShelf03Regi", "R03_ShelfAll00_01"},
 }};
 }  // namespace
 
@@ -370,8 +376,11 @@ std::string statePictureName(std::string_view on, std::string_view object) {
 std::vector<std::string> statePictures() {
     std::vector<std::string> out;
     for (auto& s : kObjectStates) {
-        out.push_back(statePictureName(s.wall, s.object));
-        out.push_back(statePictureName("Room" + std::string(s.object.substr(1, 2)), s.object));
+        if (!s.wall.empty()) {
+            out.push_back(statePictureName(s.wall, s.object));
+            out.push_back(statePictureName("Room" + std::string(s.object.substr(1, 2)), s.object));
+        }
+        if (!s.closeUp.empty()) out.push_back(statePictureName(s.closeUp, s.object));
     }
     return out;
 }

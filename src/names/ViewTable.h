@@ -84,16 +84,20 @@ std::vector<std::string> lyingItemPictures();
 
 // The objects whose look follows the progress (a box opened, a bear fed): while the key is set,
 // each wall view and room picture that shows one lays a picture of it in its new state over it,
-// the object "State_" + view + "_" + object with the picture of its own name.
+// the object "State_" + view + "_" + object with the picture of its own name. So does a close-up
+// that shows the object but is not its own changing views: the front door's first close-up, the
+// shelf's overview of its four compartments.
 struct ObjectStateEntry {
-    std::string_view object;  // "R00_Box00"
-    std::string_view wall;    // the wall view that shows it: "R00_R00Wall01_00"
-    std::string_view key;     // set when the object has changed: "PL00_CheckBox00"
+    std::string_view object;        // "R00_Box00"
+    std::string_view wall;          // the wall view that shows it: "R00_R00Wall01_00" ("" for none)
+    std::string_view key;           // set when the object has changed: "PL00_CheckBox00"
+    std::string_view closeUp = {};  // a close-up that shows it as well: "R03_ShelfAll00_01"
 };
 std::span<const ObjectStateEntry> objectStates();
-// "State_R00_R00Wall01_00_Box00" on the wall view, "State_Room00_Box00" on the room picture.
+// "State_R00_R00Wall01_00_Box00" on the wall view, "State_Room00_Box00" on the room picture,
+// "State_R03_ShelfAll00_01_Shelf00" on a close-up.
 std::string statePictureName(std::string_view onViewOrRoom, std::string_view object);
-// The 42 state pictures: for each object its wall view's, then its room's.
+// The 49 state pictures: for each object its wall view's and its room's, then its close-up's.
 std::vector<std::string> statePictures();
 
 // The ten items placed on their objects ("Set_Handle00_00", ...), hidden at start; each object

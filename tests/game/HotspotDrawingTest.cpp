@@ -5,6 +5,7 @@
 // view, the controls and displays of a lock and the clues drawn on it do not lie on one another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,16 +171,16 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     ASSERT_EQ(box.object, "R00_Box00");
     auto images = [](PL00_GameObject& g, const ObjectStateEntry& e) {
         std::vector<GameObject*> out;
+        std::string own = "_" + std::string(e.object.substr(4));  // "_Door00", not "Room02Door00"
         for (GameObject* o : g.stateImages)
-            if (o && o->name().size() > e.object.size() - 4 &&
-                o->name().compare(o->name().size() - (e.object.size() - 4), std::string::npos, e.object.substr(4)) == 0)
+            if (o && o->name().size() > own.size() && o->name().compare(o->name().size() - own.size(), std::string::npos, own) == 0)
                 out.push_back(o);
         return out;
     };
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 42u);
+        ASSERT_EQ(w.game().stateImages.size(), 49u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -189,12 +190,35 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
         auto shown = images(w.game(), box);
         ASSERT_EQ(shown.size(), 2u);
         for (GameObject* o : shown) EXPECT_TRUE(o->activeSelf()) << o->name();
+        // A close-up that shows an object as well changes with it: the door's, the shelf's.
+        struct Also {
+            std::string_view object;
+            std::vector<std::string> on;  // the views and room pictures its pictures lie on
+        };
+        const Also also[] = {{"R00_Door00", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}},
+                             {"R03_Shelf02", {"R03_ShelfAll00_01"}}};
+        for (const Also& a : also) {
+            SCOPED_TRACE(std::string(a.object));
+            auto e = std::find_if(objectStates().begin(), objectStates().end(), [&](auto& s) { return s.object == a.object; });
+            ASSERT_NE(e, objectStates().end());
+            for (GameObject* o : images(w.game(), *e)) EXPECT_FALSE(o->activeSelf()) << o->name();
+            w.game().setBoolCheck(std::string(e->key), 1);
+            std::vector<std::string> on;
+            for (GameObject* o : images(w.game(), *e)) {
+                EXPECT_TRUE(o->activeSelf()) << o->name();
+                on.push_back(o->parent()->name());
+            }
+            EXPECT_EQ(on, a.on);
+        }
     }
     test::World again(test::gameScene(Platform::Editor, w.dataDir()));
     again.startGame();
     ASSERT_EQ(again.store.GetInt(std::string(box.key)), 1);
-    for (GameObject* o : again.game().stateImages)
-        EXPECT_EQ(o->activeSelf(), o->name().find("_Box00") != std::string::npos) << o->name();
+    for (GameObject* o : again.game().stateImages) {
+        bool changed = o->name().find("_Box00") != std::string::npos || o->name().find("_Door00") != std::string::npos ||
+                       o->name().find("_Shelf02") != std::string::npos;
+        EXPECT_EQ(o->activeSelf(), changed) << o->name();
+    }
 }
 
 // Screenshots of every room and view as the player finds it after the story: every item taken,

@@ -84,6 +84,8 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
             for (int w = 0; w < 2; ++w) out.placed[room + "/" + std::to_string(w)] = placedList(halves.at(w));
         if (j.contains("states"))
             for (auto& [object, s] : j.at("states").items()) out.objectStates[object] = s.get<std::string>();
+        if (j.contains("closeUps"))
+            for (auto& [view, list] : j.at("closeUps").items()) out.closeUpParts[view] = placedList(list);
         for (auto& room : out.rooms)
             for (int w = 0; w < 2; ++w) {
                 char key[32];
@@ -112,6 +114,11 @@ std::vector<StatePicture> statePictures(const PictureDesignFile& design) {
             std::string on = wall ? key + "_00" : key.substr(0, 6);
             for (auto& p : list)
                 if (p.object == own) out.push_back({"State_" + on + "_" + own, on, own, state, p.box});
+        }
+        for (auto& [view, list] : design.closeUpParts) {
+            if (view.substr(0, 3) != room) continue;
+            for (auto& p : list)
+                if (p.object == own) out.push_back({"State_" + view + "_" + own, view, own, state, p.box});
         }
     }
     return out;

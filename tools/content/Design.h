@@ -62,6 +62,9 @@ struct PictureDesignFile {
     // The objects whose look follows the progress ("R00_Box00" -> "open"): each wall view and
     // room picture that shows one gets a picture of it in that state (statePictures()).
     std::map<std::string, std::string> objectStates;
+    // Where such objects lie on a close-up that shows them too ("R03_ShelfAll00_01": its four
+    // compartments), which gets a picture of each changed as well.
+    std::map<std::string, std::vector<PlacedObject>> closeUpParts;
     double headerHeight = 0;  // the game scene's header bar covers this much of the top
 
     const RoomDesign* room(int number) const;
@@ -70,7 +73,7 @@ struct PictureDesignFile {
 // A picture of an object in a changed state, laid over a wall view or room picture.
 struct StatePicture {
     std::string name;    // "State_R00_R00Wall01_00_Box00", as the game scene names its object
-    std::string on;      // "R00_R00Wall01_00" or "Room00"
+    std::string on;      // "R00_R00Wall01_00", "Room00" or a close-up, "R03_ShelfAll00_01"
     std::string object;  // "Box00"
     std::string state;   // "open"
     std::array<double, 4> box{};

@@ -76,6 +76,15 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         }
     }
     c.mark("lock", plate);
+    if (is(state, "unlocked")) {
+        // The key left in the lock, turned: its shank across the plate, its bow out beside it.
+        double kx = plate.px(0.5), ky = plate.py(0.42), w = plate.w;
+        Rgb gold{0.98, 0.8, 0.28};
+        c.roundRect({kx - w * 0.1, ky - w * 0.09, w * 0.75, w * 0.18}, w * 0.06, kBlack.alpha(0.6));
+        c.roundRect({kx - w * 0.08, ky - w * 0.06, w * 0.7, w * 0.12}, w * 0.05, gold);
+        c.ring(kx + w * 0.86, ky, w * 0.26, kBlack.alpha(0.6), w * 0.16);
+        c.ring(kx + w * 0.86, ky, w * 0.26, gold, w * 0.11);
+    }
     Box socket = leaf.sub(0.7, 0.4, 0.26, 0.13);
     if (is(state, "nohandle")) {
         c.roundRect(socket, socket.h * 0.3, p.trim.darker(0.35));
@@ -416,12 +425,22 @@ void plateOutline(Canvas& c, double cx, double cy, double radius, int n, Rgb fil
 
 void plate(Canvas& c, Box b, const Palette& p, std::string_view state);
 
-void shelf(Canvas& c, Box b, const Palette& p, std::string_view) {
+// The shelf's four compartments, shut; "Shelf01=open" draws compartment 1 opened.
+void shelf(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box body = b.sub(0.08, 0.06, 0.84, 0.9);
     c.rect(body, p.trim.darker(0.2));
     c.mark("body", body);
     for (int i = 0; i < 4; ++i) {
         Box cell = body.sub(0.06 + (i % 2) * 0.47, 0.05 + (i / 2) * 0.47, 0.41, 0.42);
+        if (state == "Shelf0" + std::to_string(i) + "=open") {
+            // Its door swung out to the side, the compartment behind it dark and empty.
+            hollow(c, cell, p);
+            c.polygon({cell.x, cell.y, cell.px(0.16), cell.py(0.07), cell.px(0.16), cell.py(0.93), cell.x, cell.y + cell.h},
+                      p.trim.lighter(0.25));
+            c.circle(cell.px(0.12), cell.py(0.55), cell.w * 0.025, kBrass);
+            c.mark("cell" + std::to_string(i), cell);
+            continue;
+        }
         c.rect(cell, p.trim.lighter(0.1));
         c.rect(cell.sub(0.06, 0.06, 0.88, 0.88), p.trim.lighter(0.18));
         c.circle(cell.px(0.5), cell.py(0.86), cell.w * 0.05, kBrass);

@@ -708,10 +708,32 @@ bool drawPicture(const PictureDesignFile& design, const PictureJob& job, Bytes& 
     return true;
 }
 
+namespace {
+// The part of a finished picture that a state picture lays over it.
+void cutOut(Canvas& full, const std::array<double, 4>& box, Bytes& png) {
+    Canvas c(int(std::lround(box[2])), int(std::lround(box[3])), false);
+    cairo_set_source_surface(c.cr(), cairo_get_target(full.cr()), -box[0], -box[1]);
+    cairo_paint(c.cr());
+    png = c.png();
+}
+}  // namespace
+
 bool drawStatePicture(const PictureDesignFile& design, const StatePicture& s, Bytes& png, std::string& error) {
     auto size = design.sizes.find("room");
     if (size == design.sizes.end()) return error = "pictures.json gives no size for room pictures", false;
     bool isRoom = s.on.rfind("Room", 0) == 0;
+    if (const ViewEntry* v = findView(s.on); v && v->kind == ViewKind::Object) {
+        // A close-up: drawn with its own object in the changed state, or with the part of it
+        // that changed ("Shelf00=open": a compartment of the shelf).
+        auto it = design.pictures.find(s.on);
+        PictureDesign d = it == design.pictures.end() ? PictureDesign{} : it->second;
+        d.state = objectOfView(s.on).substr(4) == s.object ? s.state : s.object + "=" + s.state;
+        PictureJob job{s.on, PictureGroup::View, &d};
+        Context ctx{design, job, error};
+        Canvas full(size->second[0], size->second[1], false);
+        if (!drawObjectView(full, ctx, d, roomOfViewName(s.on))) return false;
+        return cutOut(full, s.box, png), true;
+    }
     // The picture it lies on, as the game scene starts with it, with this object changed.
     std::string base = isRoom ? "room" + s.on.substr(4) + "_00" : s.on;
     auto it = design.pictures.find(base);
@@ -723,10 +745,7 @@ bool drawStatePicture(const PictureDesignFile& design, const StatePicture& s, By
     int room = std::atoi(s.on.c_str() + (isRoom ? 4 : 1));
     int wall = isRoom ? -1 : s.on[s.on.size() - 4] - '0';
     if (!drawRoomPicture(full, ctx, room, wall, states)) return false;
-    Canvas c(int(std::lround(s.box[2])), int(std::lround(s.box[3])), false);
-    cairo_set_source_surface(c.cr(), cairo_get_target(full.cr()), -s.box[0], -s.box[1]);
-    cairo_paint(c.cr());
-    png = c.png();
+    cutOut(full, s.box, png);
     return true;
 }
 

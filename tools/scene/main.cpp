@@ -122,8 +122,8 @@ private:
             children_[on].push_back(std::move(child));
         };
         // An object whose look follows the progress (a box opened, a bear fed) is laid over every
-        // wall view and room picture that shows it, in its new state, for the controller to show
-        // while the state's key is set.
+        // wall view, room picture and other close-up that shows it, in its new state, for the
+        // controller to show while the state's key is set.
         for (const ObjectStateEntry& st : objectStates()) {
             std::string object(st.object), wall(st.wall);
             std::string own = object.substr(4), roomName = "Room" + object.substr(1, 2);  // "Box00", "Room00"
@@ -138,11 +138,20 @@ private:
                     }
                 throw Failure("layout.json: " + on + " does not show " + object + ", whose changed state lies on it");
             };
-            place(wall, layout_.at("walls").at(wall.substr(0, wall.size() - 3)));
-            Json both = Json::array();
-            for (auto& half : layout_.at("rooms").at(roomName))
-                for (auto& o : half) both.push_back(o);
-            place(roomName, both);
+            if (!wall.empty()) {
+                place(wall, layout_.at("walls").at(wall.substr(0, wall.size() - 3)));
+                Json both = Json::array();
+                for (auto& half : layout_.at("rooms").at(roomName))
+                    for (auto& o : half) both.push_back(o);
+                place(roomName, both);
+            }
+            // A close-up that shows it too (the front door's, the shelf's four compartments).
+            if (!st.closeUp.empty()) {
+                std::string closeUp(st.closeUp);
+                const Json& parts = layout_.contains("closeUps") ? layout_.at("closeUps") : Json::object();
+                if (!parts.contains(closeUp)) throw Failure("layout.json: closeUps gives nothing of " + closeUp + ", which shows " + object);
+                place(closeUp, parts.at(closeUp));
+            }
         }
         for (auto& [name, o] : layout_.at("overlays").items())
             add(o.at("on"), {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
