@@ -290,7 +290,10 @@ void staveNote(Canvas& c, Box b, int line, Rgb colour, bool drawStave) {
     cairo_rotate(cr, -0.35);
     c.ellipse({-gap * 0.62, -gap * 0.42, gap * 1.24, gap * 0.84}, colour);
     cairo_restore(cr);
-    c.line(cx + gap * 0.55, cy, cx + gap * 0.55, cy - gap * 2.6, kDark, 3);
+    // As written music has it: a note on the top line has its stem down on its left, so it
+    // stays on the stave (and on a key's face).
+    if (line == 2) c.line(cx - gap * 0.55, cy, cx - gap * 0.55, cy + gap * 2.6, kDark, 3);
+    else c.line(cx + gap * 0.55, cy, cx + gap * 0.55, cy - gap * 2.6, kDark, 3);
 }
 
 // "note:1:#e2b42b": the stave line and the button's colour.
