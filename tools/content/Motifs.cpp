@@ -48,7 +48,18 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         return;
     }
     c.mark("body", frame);
-    c.rect(leaf, p.trim);
+    if (is(state, "ajar")) {
+        // Standing open a hand's width towards us: the next room's light down its handle side,
+        // the leaf's edge catching it.
+        c.rect(leaf, kYellow.lighter(0.5));
+        Box gap = leaf.sub(0.93, 0, 0.07, 1);
+        c.rect(gap.sub(0, 0, 0.5, 1), kYellow.lighter(0.7));
+        c.rect(leaf.sub(0, 0, 0.93, 1), p.trim);
+        c.rect(leaf.sub(0.9, 0, 0.03, 1), p.trim.lighter(0.3));
+        c.rect(leaf.sub(0.93, 0.9, 0.07, 0.1), Rgb{0, 0, 0, 0.2});
+    } else {
+        c.rect(leaf, p.trim);
+    }
     c.rect(leaf.sub(0.12, 0.08, 0.76, 0.36), p.trim.lighter(0.15));
     c.rect(leaf.sub(0.12, 0.52, 0.76, 0.4), p.trim.lighter(0.15));
     // The lock plate beside the handle: a keyhole, or a slot for what opens it.
@@ -916,6 +927,37 @@ void hat(Canvas& c, Box b, const Palette& p, std::string_view state) {
     }
 }
 
+// The roaster's drum seen through its round window, full of beans: the cut-in turns it while
+// the beans roast, over the same window drawn in its frame.
+void roasterDrum(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    double cx = b.px(0.5), cy = b.py(0.5), r = b.minSide() * 0.47;
+    c.circle(cx, cy, r, kMetal.darker(0.45));
+    c.circle(cx, cy, r * 0.86, Rgb{0.2, 0.12, 0.08});
+    // The beans heaped at the bottom and carried up one side by the turning drum.
+    const double beans[][3] = {{0.0, 0.55, 0.2},  {-0.3, 0.5, 1.1}, {0.3, 0.5, 2.0},  {-0.55, 0.3, 0.4}, {0.55, 0.3, 2.6},
+                               {-0.15, 0.3, 1.7}, {0.15, 0.28, 0.9}, {0.4, 0.05, 1.3}, {0.6, -0.15, 0.2}, {0.5, -0.4, 2.2},
+                               {-0.4, 0.1, 2.9},  {0.1, 0.05, 0.5}};
+    Rgb roast = is(state, "green") ? Rgb{0.55, 0.55, 0.3} : Rgb{0.45, 0.27, 0.14};
+    for (auto& bn : beans) {
+        double bx = cx + bn[0] * r * 0.75, by = cy + bn[1] * r * 0.75, a = bn[2], w = r * 0.2;
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, bx, by);
+        cairo_rotate(cr, a);
+        c.ellipse({-w / 2, -w * 0.35, w, w * 0.7}, roast);
+        c.line(-w * 0.35, 0, w * 0.35, 0, roast.darker(0.4), std::max(1.0, w * 0.08));
+        cairo_restore(cr);
+    }
+    // Vanes inside the drum, and the glass's glint.
+    for (int k = 0; k < 3; ++k) {
+        double a = k * 2 * M_PI / 3 + 0.3;
+        c.line(cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6, cx + std::cos(a) * r * 0.84, cy + std::sin(a) * r * 0.84,
+               kMetal.darker(0.2), r * 0.06);
+    }
+    c.ring(cx, cy, r * 0.93, kMetal.lighter(0.1), r * 0.1);
+    c.ellipse({cx - r * 0.55, cy - r * 0.7, r * 0.5, r * 0.22}, kWhite.alpha(0.25));
+}
+
 void crank(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.line(b.px(0.5), b.py(0.5), b.px(0.5), b.py(0.12), kMetal.darker(0.3), b.w * 0.08);
     c.circle(b.px(0.5), b.py(0.5), b.w * 0.1, kMetal.darker(0.4));
@@ -965,6 +1007,7 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"ticket", ticket},
         {"bear", bear},
         {"gramophone", gramophone},
+        {"roaster_drum", roasterDrum},
         {"siphon", siphon},
         {"register", reg},
         {"shelf", shelf},

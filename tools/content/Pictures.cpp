@@ -389,26 +389,24 @@ bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame
         return true;
     }
     if (n == "Movie_RoastingMachine00_01") {
-        // Flames under the drum, the beans tumbling round inside it, smoke rising, the crank turning.
-        if (!motif("after")) return false;
-        Box drum = object.sub(0.15, 0.25, 0.6, 0.4);
-        glow(c, object.px(0.45), object.py(0.8), object.w * 0.45, {1, 0.7, 0.3}, 0.45);
-        for (int k = 0; k < 5; ++k) flame(c, object.px(0.22 + k * 0.1), object.py(0.9), 60 + 25 * (k % 2));
-        Box window = drum.sub(0.35, 0.2, 0.4, 0.6);
-        c.ellipse(window, Rgb{0.2, 0.12, 0.08});
-        for (int k = 0; k < 7; ++k) {
-            double a = k * 0.9;
-            double bx = window.px(0.5) + std::cos(a) * window.w * 0.3, by = window.py(0.5) + std::sin(a) * window.h * 0.3;
-            c.ellipse({bx - 9, by - 6, 18, 12}, Rgb{0.45, 0.27, 0.14});
-        }
-        turning(c, window.px(0.5), window.py(0.5), window.w * 0.62, Rgb{1, 0.95, 0.85, 0.85}, 5);
-        turning(c, object.px(0.9), drum.py(0.5), object.w * 0.08, marks, 4);
+        // The beans roasting: the drum turning over the flames, the beans tumbling in its window
+        // (the cut-in turns the window's picture, laid just there, at the middle of the screen),
+        // smoke rising, the first roasted beans spilling into the tray below.
+        Box at{375 - object.w * 0.45, 667 - object.h * 0.45, object.w, object.h};
+        if (!ctx.motif(c, d.motif, at, p, "after")) return false;
+        glow(c, at.px(0.45), at.py(0.8), at.w * 0.45, {1, 0.7, 0.3}, 0.45);
+        for (int k = 0; k < 5; ++k) flame(c, at.px(0.22 + k * 0.1), at.py(0.9), 60 + 25 * (k % 2));
+        if (!ctx.motif(c, "roaster_drum", {275, 567, 200, 200}, p, "")) return false;
         for (int k = 0; k < 3; ++k) {
-            double x = drum.px(0.25 + k * 0.25);
+            double x = at.px(0.25 + k * 0.2);
             std::vector<double> xy;
-            for (int s = 0; s <= 10; ++s) xy.push_back(x + std::sin(s * 0.8 + k) * 10), xy.push_back(drum.y - 10 - s * 12);
+            for (int s = 0; s <= 10; ++s) xy.push_back(x + std::sin(s * 0.8 + k) * 10), xy.push_back(at.py(0.22) - s * 12);
             c.polyline(xy, Rgb{0.85, 0.85, 0.85, 0.7}, 6);
         }
+        Box tray{at.px(0.02), at.py(0.96), at.w * 0.5, at.h * 0.06};
+        c.roundRect(tray, 6, Rgb{0.62, 0.64, 0.67});
+        for (int k = 0; k < 8; ++k)
+            c.ellipse({tray.px(0.08 + k * 0.11), tray.py(-0.25 + 0.2 * (k % 2)), tray.w * 0.09, tray.h * 0.55}, Rgb{0.4, 0.24, 0.12});
         return true;
     }
     if (n == "Movie_Bear01_00") {
@@ -484,11 +482,8 @@ bool drawCutInFrame(Canvas& c, const Context& ctx, const PictureDesign& d, int r
         c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y - 44, b.w * 0.04, 26}, 5, {0.85, 0.82, 0.74});
         c.roundRect({b.w * 0.08 + i * b.w * 0.075, frame.y + frame.h + 18, b.w * 0.04, 26}, 5, {0.85, 0.82, 0.74});
     }
-    // The room behind it in its colours: its wall and the boards it stands on.
-    c.rect(frame, p.wall);
-    c.rect(frame.sub(0, 0.8, 1, 0.2), p.floor);
-    for (int k = 1; k < 8; ++k) c.line(frame.px(k / 8.0), frame.py(0.8), frame.px(k / 8.0 + (k - 4) * 0.03), frame.py(1), p.floor.darker(0.25), 3);
-    c.rect(frame.sub(0, 0.8 - 0.02, 1, 0.02), p.trim);
+    // The room it happens in behind it: its wall and its floor, as in its views.
+    drawCutInBackdrop(c, frame, p, room);
     cairo_t* cr = c.cr();
     if (d.motif.empty()) return ctx.error = ctx.job.name + ": a cut-in frame needs a motif", false;
 

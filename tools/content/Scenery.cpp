@@ -610,6 +610,44 @@ void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY) {
     bands(c, {0, surfaceY, b.w, 80}, 0.25);
 }
 
+double drawCutInBackdrop(Canvas& c, Box frame, const Palette& p, int room) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    clipTo(c, frame);
+    double floorY = frame.py(0.8), bottom = frame.y + frame.h;
+    wallSurface(c, {frame.x, frame.y, frame.w, floorY - frame.y}, p, room, 0.9);
+    Rgb floor = p.floor;
+    c.rect({frame.x, floorY, frame.w, bottom - floorY}, floor);
+    // The floor running away from us, as in the room's own views: tiles at the counter, boards
+    // with staggered ends elsewhere.
+    double vx = frame.px(0.5), spread = 1.7;
+    for (int k = -8; k <= 8; ++k) {
+        double x = vx + k * 80;
+        c.line(x, floorY, vx + (x - vx) * spread, bottom, floor.darker(0.28), room == 1 ? 3 : 2);
+    }
+    for (int r = 1; r < 8; ++r) {
+        double y = floorY + (bottom - floorY) * (r * r) / 50.0;
+        if (y >= bottom) break;
+        if (room == 1) {
+            c.line(frame.x, y, frame.x + frame.w, y, floor.darker(0.28), 3);
+            continue;
+        }
+        for (int k = -8; k <= 8; ++k) {
+            if ((k + r) % 3) continue;
+            double t = (y - floorY) / (bottom - floorY);
+            double x = vx + (k * 80 + 40) * (1 + (spread - 1) * t);
+            c.line(x, y, x, y + 4 + r * 2, floor.darker(0.3), 2);
+        }
+    }
+    bands(c, {frame.x, floorY, frame.w, 40}, 0.2);
+    c.rect({frame.x, floorY - 12, frame.w, 12}, p.trim);  // the skirting
+    c.rect({frame.x, floorY - 12, frame.w, 2}, p.trim.lighter(0.3));
+    // Lit from the front, darker towards the frame's edges.
+    glow(c, frame.px(0.45), frame.py(0.45), frame.w * 0.6, kWarmLight, 0.18);
+    cairo_restore(cr);
+    return floorY;
+}
+
 void drawCloseUpLight(Canvas& c, double) {
     Box b = c.box();
     // A close look is lit from the front: only its far corners darken.

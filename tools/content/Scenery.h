@@ -32,4 +32,8 @@ void drawRoomLight(Canvas& c, int room, double floorY);
 void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY);
 void drawCloseUpLight(Canvas& c, double surfaceY);
 
+// Behind a cut-in's action, inside its frame: the room it happens in, its wall dressed as in
+// its views, its own floor (the counter's tiles, the other rooms' boards). Returns the floor line.
+double drawCutInBackdrop(Canvas& c, Box frame, const Palette& p, int room);
+
 }  // namespace pelora::content
