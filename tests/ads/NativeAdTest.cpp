@@ -5,6 +5,10 @@
 #include "ads/Admob.h"
 #include "ads/NativeAdFrame.h"
 #include "ads/NativeConnectManager.h"
+#include "platform/ads/AdCreatives.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace pelora {
 namespace {
@@ -220,6 +224,37 @@ TEST(Admob, TheTestPanelShowsEveryAssetAndItsBannerGoesWithIt) {
     a.engine.Destroy(&test.gameObject());
     a.step(2);
     EXPECT_TRUE(a.ads->shownBanners().empty());
+}
+
+// The creatives are held as PNG for as long as the game runs: deflated, and decoding to exactly
+// the pixels they were drawn with.
+TEST(AdCreatives, PicturesAreDeflatedAndDecodeToTheirPixels) {
+    const int w = 320, h = 180;
+    std::vector<std::uint8_t> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            p[0] = std::uint8_t(x * 255 / w), p[1] = std::uint8_t(y * 255 / h), p[2] = std::uint8_t(x < w / 2 ? 40 : 200);
+            p[3] = std::uint8_t(x < 8 ? 0 : 255);
+        }
+    Bytes png = ads::encodePng(w, h, rgba.data());
+    EXPECT_LT(png.size(), rgba.size() / 2);
+    const std::string path = (std::filesystem::temp_directory_path() / "pelora_ad_creative_test.png").string();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+    int gw = 0, gh = 0;
+    std::vector<std::uint8_t> got;
+    std::string error;
+    ASSERT_TRUE(readPngPixels(path, gw, gh, got, error)) << error;
+    std::remove(path.c_str());
+    EXPECT_EQ(gw, w);
+    EXPECT_EQ(gh, h);
+    EXPECT_TRUE(got == rgba);
+    // What the networks show is as small once made.
+    for (int i = 0; i < ads::creativeCount(); ++i)
+        EXPECT_LT(ads::creative(i).picture->png->size(), size_t(320 * 180 * 4) / 4) << i;
 }
 
 }  // namespace

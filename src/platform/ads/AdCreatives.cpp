@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <zlib.h>
+
 namespace pelora::ads {
 
 namespace {
@@ -163,25 +165,12 @@ Bytes encodePng(int width, int height, const std::uint8_t* rgba) {
         raw.push_back(0);
         raw.insert(raw.end(), rgba + size_t(y) * row, rgba + size_t(y + 1) * row);
     }
-    Bytes z = {0x78, 0x01};
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
-        size_t n = std::min<size_t>(65535, raw.size() - pos);
-        bool last = pos + n >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(std::uint8_t(n));
-        z.push_back(std::uint8_t(n >> 8));
-        z.push_back(std::uint8_t(~n));
-        z.push_back(std::uint8_t(~n >> 8));
-        z.insert(z.end(), raw.begin() + long(pos), raw.begin() + long(pos + n));
-        pos += n;
-        if (last) break;
-    }
-    put32(z, (b << 16) | a);
+    // Compressed: the creatives stay in memory as long as the game runs, and smooth gradients
+    // pack to a few percent of their pixels.
+    uLongf packed = compressBound(uLong(raw.size()));
+    Bytes z(packed);
+    if (compress2(z.data(), &packed, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) return {};
+    z.resize(packed);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
     return out;

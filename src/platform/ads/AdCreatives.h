@@ -19,7 +19,7 @@ const AdCreative& creative(int index);  // any index: taken modulo the count
 // The network's AdChoices mark.
 std::shared_ptr<const Sprite> adChoicesLogo();
 
-// A plain RGBA picture encoded as PNG (stored, not compressed: the pictures are small).
+// A plain RGBA picture encoded as PNG (deflated; empty only when zlib runs out of memory).
 Bytes encodePng(int width, int height, const std::uint8_t* rgba);
 
 }  // namespace pelora::ads
