@@ -63,6 +63,13 @@ pelora_build_content() {
     bash "$PELORA_ROOT/scripts/content.sh"
 }
 
+# The game's own cut of its fonts, build/fonts (where the checkout's game looks for it). Without
+# it the game draws with the whole faces, so a failure is only a warning.
+pelora_build_fonts() {
+    bash "$PELORA_ROOT/scripts/web/fonts.sh" "$PELORA_ROOT/build/fonts" ||
+        echo "pelora: the fonts' cut was not made; the game draws with the whole fonts" >&2
+}
+
 # Everything both commands need before they start a program.
 pelora_prepare() {
     pelora_deps
@@ -75,5 +82,6 @@ pelora_prepare() {
         pelora_configure
         pelora_build "$@"
         pelora_build_content
+        pelora_build_fonts
     ) 9>"$PELORA_BUILD/.lock"
 }

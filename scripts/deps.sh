@@ -12,6 +12,8 @@ PELORA_PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
     libsqlite3-dev libfontconfig-dev nlohmann-json3-dev
     fonts-noto-cjk fonts-dejavu-core
+    # the game's own cut of those fonts (scripts/web/fonts.sh), for the desktop and the page
+    fonttools
     # the content pipeline: downloads, bundles, the builder's pictures and sounds
     libcurl4-openssl-dev libssl-dev libzip-dev zlib1g-dev libpng-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
     # the music: FluidSynth and a General MIDI SoundFont (TimGM6mb, GPL-2)
@@ -25,9 +27,9 @@ PELORA_PACKAGES=(
     dpkg-dev desktop-file-utils appstream groff-base
     # fuzz targets: clang's libFuzzer
     clang libclang-rt-14-dev
-    # the browser build (scripts/web/): emscripten, the fonts cut down for the page, and its
-    # tests in headless Chromium driven over the DevTools protocol, pictures compared with PIL
-    emscripten fonttools chromium python3-websocket python3-pil
+    # the browser build (scripts/web/): emscripten, and its tests in headless Chromium driven
+    # over the DevTools protocol, pictures compared with PIL
+    emscripten chromium python3-websocket python3-pil
 )
 
 # Prints the packages of the list that are not installed, one a line.

@@ -16,6 +16,7 @@
 #include "platform/ads/AdSimulation.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/TextRenderer.h"
 
 namespace pelora {
 namespace fs = std::filesystem;
@@ -67,6 +68,7 @@ struct DataPlace {
     std::string root;        // scene designs, resources, deployment settings
     std::string contentUrl;  // the content pack the game loads unless told otherwise
     std::string icon;        // the window's icon
+    std::string fonts;       // the game's own cut of its fonts (made by ./run and bench/build.sh)
 };
 
 DataPlace dataPlace() {
@@ -76,9 +78,11 @@ DataPlace dataPlace() {
     const std::string icon = "icons/hicolor/64x64/apps/pelora.png";
     DataPlace place;
     if (!ec && fs::is_regular_file(share / "pelora/scenes/build.json", ec)) {
-        place = {(share / "pelora").string(), "file://" + (share / "pelora/content/").string(), (share / icon).string()};
+        place = {(share / "pelora").string(), "file://" + (share / "pelora/content/").string(), (share / icon).string(),
+                 (share / "pelora/fonts").string()};
     } else {
-        place = {PELORA_SOURCE_DIR "/data", "file://" PELORA_SOURCE_DIR "/build/content/", (bin / icon).string()};
+        place = {PELORA_SOURCE_DIR "/data", "file://" PELORA_SOURCE_DIR "/build/content/", (bin / icon).string(),
+                 PELORA_SOURCE_DIR "/build/fonts"};
     }
     place.root = envOr("PELORA_DATA", place.root);
     return place;
@@ -325,6 +329,7 @@ std::unique_ptr<Backend> openBackend(const Options& opt, const DataPlace& place,
         return h;
     }
     std::string error;
+    TextRenderer::useCutFonts(place.fonts);
     auto sdl = SdlBackend::create(opt.windowW, opt.windowH, opt.fullscreen, error);
     if (!sdl) {
         std::fprintf(stderr,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/sdl/CanvasRenderer.h"
+#include "platform/sdl/TextRenderer.h"
 
 namespace pelora {
 namespace {
@@ -202,6 +205,64 @@ TEST(HeadlessScreenshot, TextIsLaidOutInsideItsRectangle) {
         Rect firstLine = shot.inked({box.x, box.y + box.h - 50, box.w, 50});
         EXPECT_LE(firstLine.x + firstLine.w, box.x + c.firstLineMaxX * box.w + 1) << c.what << ": first line";
     }
+}
+
+// The game's own cut of its fonts draws its characters as the whole faces do, and a character
+// it was not made for still shows, from the whole face opened for it then.
+TEST(HeadlessScreenshot, TheCutFontsDrawAsTheWholeFacesDo) {
+    const std::string cut = tempPath("cut");
+    std::filesystem::create_directories(cut);
+    const std::string known = "Hello 日本";
+    {
+        std::ofstream(cut + "/characters.txt") << known;
+    }
+    // The same faces scripts/web/fonts.sh cuts, here for a handful of characters.
+    const std::string noto = "/usr/share/fonts/opentype/noto/", dejavu = "/usr/share/fonts/truetype/dejavu/";
+    const std::pair<std::string, std::string> faces[] = {
+        {noto + "NotoSansCJK-Regular.ttc --font-number=0", "NotoSansCJKjp-Regular.otf"},
+        {noto + "NotoSansCJK-Bold.ttc --font-number=0", "NotoSansCJKjp-Bold.otf"},
+        {dejavu + "DejaVuSans.ttf", "DejaVuSans.ttf"},
+        {dejavu + "DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf"},
+    };
+    for (const auto& [from, to] : faces) {
+        const std::string cmd = "pyftsubset " + from + " --text-file=" + cut + "/characters.txt --layout-features='*' --output-file=" +
+                                cut + "/" + to + " 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << " (fonttools, scripts/deps.sh)";
+    }
+    struct Case {
+        const char* what;
+        std::string str;
+        bool bold;
+        bool opensWhole;
+    } cases[] = {
+        {"the cut's characters", "Hello 日本", false, false},
+        {"bold", "Hello 日本", true, false},
+        {"kanji outside the cut", "Hello 漢字", false, true},
+        {"Arabic outside the cut", "Hello عربي", false, true},
+    };
+    for (const Case& c : cases) {
+        DrawCmd t = text(c.str, {100, 500, 400, 400}, TextAnchor::MiddleCenter);
+        t.bold = c.bold;
+        TextRenderer::useCutFonts("");
+        Shot whole;
+        {
+            HeadlessBackend backend;
+            whole = take(backend, {t}, "whole.png");
+        }
+        TextRenderer::useCutFonts(cut);
+        LogCapture log;
+        Shot drawn;
+        {
+            HeadlessBackend backend;
+            drawn = take(backend, {t}, "cut.png");
+        }
+        TextRenderer::useCutFonts("");
+        EXPECT_TRUE(log.contains("cut from")) << c.what;
+        EXPECT_EQ(log.contains("outside the game's own cut"), c.opensWhole) << c.what;
+        ASSERT_GT(whole.inked({0, 0, kCanvasWidth, kCanvasHeight}).w, 0) << c.what;
+        EXPECT_TRUE(drawn.rgba == whole.rgba) << c.what << ": the cut draws other pixels";
+    }
+    std::filesystem::remove_all(cut);
 }
 
 TEST(HeadlessBackend, DecodesPicturesOnlyForScreenshotsAndReleasesThem) {

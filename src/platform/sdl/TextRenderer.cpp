@@ -12,6 +12,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Log.h"
@@ -174,9 +177,45 @@ bool findFace(FcConfig* config, const char* family, bool bold, FaceFile& out) {
 }
 #endif
 
+// The characters the game's cut of the faces was made for (empty: no cut is used).
+using CutSet = std::unordered_set<char32_t>;
+
 struct Face {
     TTF_Font* font = nullptr;
     bool syntheticBold = false;  // the family has no bold face: SDL_ttf emboldens the regular one
+    // When `font` is the game's cut of the face: the whole face, opened the first time a text
+    // needs a character the cut was not made for (a newer content pack may bring some).
+    std::string wholePath;
+    int wholeIndex = 0;
+    TTF_Font* whole = nullptr;
+    bool wholeTried = false;
+    int size = 16, style = 0;  // what render() set on the face
+
+    void setSizeAndStyle(int pixelSize, int fontStyle) {
+        size = pixelSize;
+        style = fontStyle;
+        for (TTF_Font* f : {font, whole}) {
+            if (!f) continue;
+            TTF_SetFontSize(f, size);
+            TTF_SetFontStyle(f, style);
+        }
+    }
+    // The font of the face that draws the character, null when the face has none for it.
+    TTF_Font* fontWith(char32_t c, const CutSet& cut) {
+        if (TTF_GlyphIsProvided32(font, c)) return font;
+        if (wholePath.empty() || cut.count(c)) return nullptr;  // the cut has what the face has
+        if (!wholeTried) {
+            wholeTried = true;
+            whole = TTF_OpenFontIndex(wholePath.c_str(), size, wholeIndex);
+            if (whole) {
+                TTF_SetFontStyle(whole, style);
+                Log("text: a character outside the game's own cut of the fonts; opened " + wholePath);
+            } else {
+                LogWarning("text: cannot open " + wholePath + ": " + TTF_GetError());
+            }
+        }
+        return whole && TTF_GlyphIsProvided32(whole, c) ? whole : nullptr;
+    }
 };
 
 // One shaped piece of a line: a run of characters of one font and one direction.
@@ -195,12 +234,15 @@ struct Piece {
 struct TextRenderer::Faces {
     // [family][bold]: family 0 is the primary, 1 the fallback; either may be missing.
     Face face[2][2];
+    CutSet cut;
     bool ttf = false;
 
     ~Faces() {
         for (auto& family : face)
-            for (auto& f : family)
+            for (auto& f : family) {
                 if (f.font) TTF_CloseFont(f.font);
+                if (f.whole) TTF_CloseFont(f.whole);
+            }
         if (ttf) TTF_Quit();
     }
     // Without the primary family the fallback stands in for it.
@@ -215,6 +257,35 @@ std::string TextLayout::key() const {
     return std::to_string(pixelSize) + '|' + std::to_string(wrapWidth) + '|' + std::to_string(lineSpacing) + '|' +
            std::to_string(letterSpacing) + '|' + (bold ? 'b' : 'r') + std::to_string(align) + '|' + text;
 }
+
+namespace {
+
+std::string& cutFolder() {
+    static std::string folder;
+    return folder;
+}
+
+#ifndef __EMSCRIPTEN__
+// The files scripts/web/fonts.sh writes: [family][bold].
+const char* const kCutFiles[2][2] = {{"NotoSansCJKjp-Regular.otf", "NotoSansCJKjp-Bold.otf"},
+                                     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}};
+
+// The characters the cut was made for; empty when the folder holds no usable cut.
+CutSet readCutSet(const std::string& folder) {
+    CutSet set;
+    if (folder.empty()) return set;
+    std::ifstream in(folder + "/characters.txt", std::ios::binary);
+    if (!in) return set;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char32_t c : decodeUtf8(text))
+        if (c != 0xFFFD && c != '\n') set.insert(c);
+    return set;
+}
+#endif
+
+}  // namespace
+
+void TextRenderer::useCutFonts(std::string folder) { cutFolder() = std::move(folder); }
 
 TextRenderer::TextRenderer() = default;
 TextRenderer::~TextRenderer() = default;
@@ -236,19 +307,34 @@ bool TextRenderer::ready() {
     FcConfig* config = nullptr;
 #else
     FcConfig* config = FcInitLoadConfigAndFonts();
+    // The game's own cut of the faces holds only the characters its texts use, a fraction of
+    // the memory the whole CJK face takes once open.
+    faces->cut = readCutSet(cutFolder());
 #endif
     for (int fam = 0; fam < 2; ++fam) {
         for (int bold = 0; bold < 2; ++bold) {
             FaceFile file;
             if (!findFace(config, families[fam], bold, file)) continue;
-            // The size is set before each use; this one only opens the face.
-            TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 16, file.index);
-            if (!font) {
+            Face& face = faces->face[fam][bold];
+            face.syntheticBold = bold && file.weight < FC_WEIGHT_DEMIBOLD;
+            std::string opened = file.path;
+#ifndef __EMSCRIPTEN__
+            if (!faces->cut.empty()) {
+                const std::string cut = cutFolder() + "/" + kCutFiles[fam][bold];
+                // The size is set before each use; this one only opens the face.
+                if ((face.font = TTF_OpenFont(cut.c_str(), 16))) {
+                    face.wholePath = file.path;
+                    face.wholeIndex = file.index;
+                    opened = cut + ", cut from " + file.path;
+                }
+            }
+#endif
+            if (!face.font) face.font = TTF_OpenFontIndex(file.path.c_str(), 16, file.index);
+            if (!face.font) {
                 LogWarning("text: cannot open " + file.path + ": " + TTF_GetError());
                 continue;
             }
-            faces->face[fam][bold] = {font, bold && file.weight < FC_WEIGHT_DEMIBOLD};
-            if (!bold) found += std::string(found.empty() ? "" : ", ") + families[fam] + " (" + file.path + ")";
+            if (!bold) found += std::string(found.empty() ? "" : ", ") + families[fam] + " (" + opened + ")";
         }
     }
 #ifndef __EMSCRIPTEN__
@@ -270,14 +356,15 @@ namespace {
 
 class LineShaper {
 public:
-    LineShaper(TTF_Font* primary, TTF_Font* fallback, int letterSpacing)
-        : primary_(primary), fallback_(fallback), letterSpacing_(letterSpacing) {}
+    LineShaper(Face* primary, Face* fallback, const CutSet& cut, int letterSpacing)
+        : primary_(primary), fallback_(fallback), cut_(cut), letterSpacing_(letterSpacing) {}
 
     TTF_Font* fontFor(char32_t c, TTF_Font* previous) const {
         if (previous && (isNeutral(c) || isMark(c)) && TTF_GlyphIsProvided32(previous, c)) return previous;
-        if (TTF_GlyphIsProvided32(primary_, c)) return primary_;
-        if (fallback_ && TTF_GlyphIsProvided32(fallback_, c)) return fallback_;
-        return primary_;  // its missing-glyph box at least shows that something is there
+        if (TTF_Font* f = primary_->fontWith(c, cut_)) return f;
+        if (fallback_)
+            if (TTF_Font* f = fallback_->fontWith(c, cut_)) return f;
+        return primary_->font;  // its missing-glyph box at least shows that something is there
     }
 
     static void prepare(const Piece& p) {
@@ -365,8 +452,9 @@ private:
         }
     }
 
-    TTF_Font* primary_;
-    TTF_Font* fallback_;
+    Face* primary_;
+    Face* fallback_;
+    const CutSet& cut_;
     int letterSpacing_;
 };
 
@@ -430,14 +518,12 @@ SDL_Surface* TextRenderer::render(const TextLayout& layout) {
     Face* faces[2] = {f.primary(boldFace), f.fallback(boldFace)};
     for (Face* face : faces) {
         if (!face) continue;
-        TTF_SetFontSize(face->font, layout.pixelSize);
         bool embolden = layout.bold && (!boldFace || face->syntheticBold);
-        TTF_SetFontStyle(face->font, embolden ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        face->setSizeAndStyle(layout.pixelSize, embolden ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     }
     TTF_Font* primary = faces[0]->font;
-    TTF_Font* fallback = faces[1] ? faces[1]->font : nullptr;
 
-    LineShaper shaper(primary, fallback, layout.letterSpacing);
+    LineShaper shaper(faces[0], faces[1], f.cut, layout.letterSpacing);
     std::u32string text = decodeUtf8(layout.text);
     std::vector<Line> lines;
     std::vector<bool> lineRtl;

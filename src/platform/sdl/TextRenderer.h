@@ -33,6 +33,11 @@ public:
     // caller owns it. Null when there is nothing visible to draw or no font at all.
     SDL_Surface* render(const TextLayout& layout);
 
+    // A folder holding the game's own cut of the two families (scripts/web/fonts.sh: the
+    // characters its texts use, listed in characters.txt): renderers made afterwards draw with
+    // the cut and open a whole face only for a character outside it. Empty: the whole faces.
+    static void useCutFonts(std::string folder);
+
 private:
     struct Faces;
     bool ready();
