@@ -60,10 +60,11 @@ public:
     size_t textureBytes() const;
     // The bytes of texture that pictures no list shows may keep; 0 keeps none.
     void setCacheBudget(size_t bytes) { budget_ = bytes; }
-    // 8 MiB holds the few views a player steps back to (a close-up's wall view and room, about
-    // 1.4 MB each in the default window) without raising the peak much; the whole game's walk
-    // would need some 112 MiB (PELORA_TEXTURE_CACHE_MB sets another budget).
-    static constexpr size_t kDefaultCacheBudget = size_t(8) << 20;
+    // 3 MiB holds the wall view a player steps back to from its close-up (about 1.4 MB a
+    // picture in the default window): over the all-rooms walk it saves as many decodes as 8 MiB
+    // less 5 in 130, and adds nothing to the peak, where 8 MiB added 5 MB. The whole walk would
+    // need some 112 MiB (PELORA_TEXTURE_CACHE_MB sets another budget).
+    static constexpr size_t kDefaultCacheBudget = size_t(3) << 20;
     // After the renderer lost its textures (device reset): everything is made anew when drawn.
     void forgetTextures();
 
