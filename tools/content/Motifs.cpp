@@ -603,8 +603,10 @@ void mill(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.rect(body.sub(0.3, 0.55, 0.4, 0.25), p.trim.darker(0.3));
     c.polygon({b.px(0.28), b.py(0.45), b.px(0.72), b.py(0.45), b.px(0.62), b.py(0.3), b.px(0.38), b.py(0.3)}, kMetal);
     c.line(b.px(0.5), b.py(0.3), b.px(0.5), b.py(0.18), kMetal.darker(0.3), 6);
-    c.line(b.px(0.5), b.py(0.18), b.px(0.72), b.py(0.18), kMetal.darker(0.3), 6);
-    c.circle(b.px(0.72), b.py(0.18), b.w * 0.03, p.trim.darker(0.3));
+    if (!is(state, "turning")) {  // turning, its crank is the cut-in's own picture, laid on the spindle
+        c.line(b.px(0.5), b.py(0.18), b.px(0.72), b.py(0.18), kMetal.darker(0.3), 6);
+        c.circle(b.px(0.72), b.py(0.18), b.w * 0.03, p.trim.darker(0.3));
+    }
     if (opened(state)) c.rect(body.sub(0.35, 0.62, 0.3, 0.12), kCoffee.lighter(0.2));
 }
 

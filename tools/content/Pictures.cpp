@@ -307,6 +307,12 @@ void floatingNote(Canvas& c, double x, double y, double size, Rgb colour) {
     c.polyline({x + size * 0.22, y - size, x + size * 0.6, y - size * 0.75, x + size * 0.55, y - size * 0.45}, colour, size * 0.12);
 }
 
+bool outlinedMotif(Canvas& c, const Context& ctx, const std::string& m, Box area, const Palette& p, const std::string& state);
+// Where a cut-in's turning picture (the mill's crank, the roaster's drum) draws its motif: the
+// picture lies 200 x 200 at the middle of the screen, turning about its centre, and draws in
+// its middle 80 %.
+const Box kTurnedPicture{295, 587, 160, 160};
+
 // Some cut-ins show an action of their own rather than the object with its item: the scissors
 // at the ribbon, the umbrella pulled out, the dog sniffing, eating and bringing, the match at the
 // burner, the beans tumbling over the flame, the record turning. Returns false when this frame
@@ -396,7 +402,7 @@ bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame
         if (!ctx.motif(c, d.motif, at, p, "after")) return false;
         glow(c, at.px(0.45), at.py(0.8), at.w * 0.45, {1, 0.7, 0.3}, 0.45);
         for (int k = 0; k < 5; ++k) flame(c, at.px(0.22 + k * 0.1), at.py(0.9), 60 + 25 * (k % 2));
-        if (!ctx.motif(c, "roaster_drum", {275, 567, 200, 200}, p, "")) return false;
+        if (!outlinedMotif(c, ctx, "roaster_drum", kTurnedPicture, p, "")) return false;
         for (int k = 0; k < 3; ++k) {
             double x = at.px(0.25 + k * 0.2);
             std::vector<double> xy;
@@ -436,11 +442,15 @@ bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame
         return true;
     }
     if (n == "Movie_Mill00_01") {
-        // The crank going round, grounds trickling into the drawer.
-        if (!motif("")) return false;
-        turning(c, object.px(0.5), object.py(0.18), object.w * 0.26, marks, 6);
+        // The crank going round, grounds trickling into the drawer. The cut-in turns its crank's
+        // picture at the middle of the screen a moment after this frame comes: the mill stands
+        // with its spindle just there, its crank left to that picture, so no second one shows.
+        double w = object.w * 0.74, h = object.h * 0.74;
+        Box at{375 - w * 0.5, 667 - h * 0.18, w, h};
+        if (!ctx.motif(c, d.motif, at, p, "turning")) return false;
         for (int k = 0; k < 6; ++k)
-            c.circle(object.px(0.46 + (k % 3) * 0.04), object.py(0.72 + k * 0.025), object.w * 0.012, Rgb{0.35, 0.2, 0.1});
+            c.circle(at.px(0.46 + (k % 3) * 0.04), at.py(0.72 + k * 0.025), at.w * 0.012, Rgb{0.35, 0.2, 0.1});
+        workMarks(c, at.sub(0.2, 0.45, 0.6, 0.4), marks);
         return true;
     }
     if (n == "Movie_Pig00_01") {
@@ -578,7 +588,8 @@ bool drawItemPicture(Canvas& c, const Context& ctx, const PictureDesign& d, cons
         if (!itemDesign->colour.empty()) parseColour(itemDesign->colour, own.accent);
     }
     if (m.empty()) return ctx.error = ctx.job.name + ": an item picture needs a motif (or an item 'with')", false;
-    Box area = b.sub(0.1, 0.08, 0.8, 0.8);
+    // A turning picture keeps its motif's centre on the centre it turns about.
+    Box area = group == PictureGroup::CutInCrank ? b.sub(0.1, 0.1, 0.8, 0.8) : b.sub(0.1, 0.08, 0.8, 0.8);
     cairo_t* cr = c.cr();
     if (group == PictureGroup::LyingItem) {
         // Lying on the floor: a little tilted, with a soft shadow.
