@@ -436,29 +436,20 @@ void plateOutline(Canvas& c, double cx, double cy, double radius, int n, Rgb fil
 
 void plate(Canvas& c, Box b, const Palette& p, std::string_view state);
 
-// The shelf's four compartments, shut; "Shelf01=open" draws compartment 1 opened.
+void compartment(Canvas& c, Box b, const Palette& p, std::string_view state, int n);
+
+// The shelf's four compartments, each drawn as its own close-up draws it (its slot, its brass
+// number), smaller; "Shelf01=open" draws compartment 1 opened.
 void shelf(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box body = b.sub(0.08, 0.06, 0.84, 0.9);
     c.rect(body, p.trim.darker(0.2));
     c.mark("body", body);
     for (int i = 0; i < 4; ++i) {
         Box cell = body.sub(0.06 + (i % 2) * 0.47, 0.05 + (i / 2) * 0.47, 0.41, 0.42);
-        if (state == "Shelf0" + std::to_string(i) + "=open") {
-            // Its door swung out to the side, the compartment behind it dark and empty.
-            hollow(c, cell, p);
-            c.polygon({cell.x, cell.y, cell.px(0.16), cell.py(0.07), cell.px(0.16), cell.py(0.93), cell.x, cell.y + cell.h},
-                      p.trim.lighter(0.25));
-            c.circle(cell.px(0.12), cell.py(0.55), cell.w * 0.025, kBrass);
-            c.mark("cell" + std::to_string(i), cell);
-            continue;
-        }
-        c.rect(cell, p.trim.lighter(0.1));
-        c.rect(cell.sub(0.06, 0.06, 0.88, 0.88), p.trim.lighter(0.18));
-        c.circle(cell.px(0.5), cell.py(0.86), cell.w * 0.05, kBrass);
-        c.label(std::to_string(i), cell.sub(0.35, 0.3, 0.3, 0.3), "Sans Bold", cell.h * 0.25, p.ink.alpha(0.6));
-        // each door's slot at its top, the outline of the plate it takes
-        plateOutline(c, cell.px(0.5), cell.py(0.18), cell.w * 0.1, i + 1, p.ink.alpha(0.45));
-        plateOutline(c, cell.px(0.5), cell.py(0.18), cell.w * 0.075, i + 1, p.trim.darker(0.25));
+        // The box a compartment's close-up draws in, so that its door fills this cell.
+        Box own{cell.x - cell.w * 0.125, cell.y - cell.h * 0.15 / 0.7, cell.w / 0.8, cell.h / 0.7};
+        bool open = state == "Shelf0" + std::to_string(i) + "=open";
+        compartment(c, own, p, open ? "open" : "", i);
         c.mark("cell" + std::to_string(i), cell);
     }
 }
