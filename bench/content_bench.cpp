@@ -19,6 +19,7 @@
 #include "content/StartAssetBundleManager.h"
 #include "platform/Bundle.h"
 #include "platform/Engine.h"
+#include "platform/Program.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +193,7 @@ void loadFromWarmCache(benchmark::State& state, const std::string& pack) {
     for (const char* f : kBundles)
         if (fs::exists(android + f)) packBytes += double(fs::file_size(android + f));
 
+    settleTimeZone();  // as the game's process does first
     Rig rig(pack);
     StartAssetBundleManager* warm = rig.load();
     if (!warm->isSpriteLoad || !warm->isSoundLoad) {

@@ -195,6 +195,11 @@ void StartAssetBundleManager::keepManifest(const std::string& text) const {
     BundleCache cache(engine().os().cachePath());
     if (!cache.enabled()) return;
     const std::string path = cache.manifestPathOf(ProJectName), part = path + ".part";
+    // Most starts find the manifest they kept last time: it is read, not written again.
+    Bytes kept;
+    std::string why;
+    if (readFile(path, kept, why) && kept.size() == text.size() && std::equal(kept.begin(), kept.end(), text.begin()))
+        return;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     {

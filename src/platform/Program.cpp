@@ -567,7 +567,12 @@ int Program::finish() {
     return r.status;
 }
 
+void settleTimeZone() {
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+}
+
 int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
+    settleTimeZone();
     Program program(hooks);
     if (auto status = program.start(argc, argv)) return *status;
     while (program.step()) program.waitForNextFrame();

@@ -84,6 +84,11 @@ private:
 };
 
 // Runs the program; returns the exit status (0, 1 on a runtime failure, 2 on bad usage).
+// Names the system's time zone file in TZ when nothing names a zone, before any thread starts:
+// without TZ the C library looks at /etc/localtime again on every local-time conversion, and
+// opening a bundle converts the date of every entry (a fifth of the content load went there).
+// The zone stays the one the system names.
+void settleTimeZone();
 int runProgram(int argc, char** argv, const ProgramHooks& hooks);
 
 }  // namespace pelora
