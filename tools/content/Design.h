@@ -33,6 +33,7 @@ struct PictureDesign {
     std::string colour;  // a colour of its own ("#rrggbb"), where the motif takes one
     std::string title;   // words drawn large: an ending's, a button's without a symbol
     std::string nearer;  // a closer look: the part of the object it comes near to ("lock")
+    double zoom = 0;     // how much nearer (0: near enough for the part to fill a good share)
     int room = -1;       // the room whose colours it takes, where its name does not say
     // Rooms and walls: objects drawn in a state other than their first ("Sample00": "open").
     std::map<std::string, std::string> states;

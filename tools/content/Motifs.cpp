@@ -196,11 +196,10 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
 void lamp(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.5), b.py(0.35), b.px(0.5), b.py(0.92), kBrass.darker(0.3), b.w * 0.03);
     c.ellipse(b.sub(0.3, 0.88, 0.4, 0.08), kBrass.darker(0.3));
-    c.polygon({b.px(0.3), b.py(0.14), b.px(0.7), b.py(0.14), b.px(0.85), b.py(0.38), b.px(0.15), b.py(0.38)},
-              opened(state) ? kYellow : kPaper.darker(0.1));
+    // Nothing in the story switches it on: with or without the knob on top, the shade is unlit.
+    c.polygon({b.px(0.3), b.py(0.14), b.px(0.7), b.py(0.14), b.px(0.85), b.py(0.38), b.px(0.15), b.py(0.38)}, kPaper.darker(0.1));
     c.mark("shade", b.sub(0.15, 0.14, 0.7, 0.24));
     c.mark("body", b.sub(0.15, 0.02, 0.7, 0.94));
-    if (opened(state)) c.circle(b.px(0.5), b.py(0.42), b.w * 0.08, kYellow.lighter(0.4));
     // Until the umbrella knocks it down, the mailbox's brass knob lies on top of the shade, out
     // of reach: the same ball on a short stem as the item, on its side.
     if (!is(state, "after")) {
@@ -687,11 +686,21 @@ void scissors(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.circle(b.px(0.5), b.py(0.48), b.w * 0.03, kBlack);
 }
 
+// Furled, as it stood in its stand: the hooked handle up, the blue cloth wrapped tight round the
+// shaft and held by its strap, the metal tip down.
 void umbrella(Canvas& c, Box b, const Palette& p, std::string_view) {
-    c.sector(b.px(0.5), b.py(0.45), b.w * 0.4, 180, 360, kBlue);
-    for (int i = 1; i < 4; ++i) c.line(b.px(0.5), b.py(0.07), b.px(0.1 + i * 0.2), b.py(0.45), kBlue.darker(0.3), 2);
-    c.line(b.px(0.5), b.py(0.45), b.px(0.5), b.py(0.85), kBlack, b.w * 0.03);
-    c.polyline({b.px(0.5), b.py(0.85), b.px(0.5), b.py(0.9), b.px(0.42), b.py(0.9), b.px(0.4), b.py(0.84)}, kBlack, b.w * 0.03);
+    double w = b.w * 0.03;
+    c.polyline({b.px(0.52), b.py(0.3), b.px(0.52), b.py(0.12), b.px(0.46), b.py(0.05), b.px(0.4), b.py(0.08), b.px(0.4), b.py(0.14)},
+               kBlack, w * 1.3);
+    c.polygon({b.px(0.46), b.py(0.28), b.px(0.58), b.py(0.28), b.px(0.6), b.py(0.4), b.px(0.55), b.py(0.84), b.px(0.52), b.py(0.88),
+               b.px(0.49), b.py(0.84), b.px(0.44), b.py(0.4)},
+              kBlue);
+    // the folds of the cloth, and the strap with its button
+    c.line(b.px(0.5), b.py(0.31), b.px(0.515), b.py(0.82), kBlue.darker(0.35), w * 0.6);
+    c.line(b.px(0.555), b.py(0.33), b.px(0.53), b.py(0.8), kBlue.lighter(0.3), w * 0.5);
+    c.rect(b.sub(0.44, 0.5, 0.16, 0.05), kBlue.darker(0.45));
+    c.circle(b.px(0.57), b.py(0.525), w * 0.7, kWhite);
+    c.line(b.px(0.52), b.py(0.88), b.px(0.52), b.py(0.96), kMetal.darker(0.2), w);
 }
 
 void knob(Canvas& c, Box b, const Palette& p, std::string_view) {

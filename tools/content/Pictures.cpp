@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "Clues.h"
@@ -200,38 +201,63 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     // needs is cut off, and the motif shows its detail in that state; one that says which part
     // it comes near to ("nearer") is drawn enlarged round that part. What lies in an opened
     // object (the "with" item) is a picture of its own, laid over the view and hidden once taken.
-    Box drawnIn = area;
-    if (!d.nearer.empty()) {
-        // A closer look comes near to one part of the object: the part, found where the motif
-        // draws it, is brought to the middle and enlarged, the rest of the object round it.
+    if (d.nearer.empty()) {
+        if (!placementOf(m).hangs) contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
+        size_t from = c.marks().size();
+        if (!ctx.motif(c, m, area, p, d.state)) return false;
+        c.prefixMarks(from, object);
+        c.mark(object, area);
+        drawCloseUpLight(c, b.h * 0.78);
+        return drawCluesAndLocks(c, ctx.design, ctx.job.name, p, ctx.error);
+    }
+    // A closer look comes near to one part of the object: the part, found where the motif draws
+    // it, is brought to the middle and enlarged ("zoom", or to a good size), and with it the
+    // rest of the object, the wall and floor behind it and what a clue shows on it.
+    // The part is a mark of the motif ("lock") or, where the motif marks none there, a box in
+    // shares of the close-up's area ("0.3 0.7 0.4 0.28": the plant's pot).
+    Box near{};
+    double sx, sy, sw, sh;
+    if (std::sscanf(d.nearer.c_str(), "%lf %lf %lf %lf", &sx, &sy, &sw, &sh) == 4) {
+        near = area.sub(sx, sy, sw, sh);
+    } else {
         Canvas scratch(c.width(), c.height(), true);
         if (!ctx.motif(scratch, m, area, p, d.state)) return false;
-        const Canvas::Mark* part = nullptr;
         for (const Canvas::Mark& mk : scratch.marks())
-            if (mk.name == d.nearer) part = &mk;
-        if (!part || part->box.w <= 0) return ctx.error = ctx.job.name + ": the " + m + " draws no part '" + d.nearer + "' to come near to", false;
-        double zoom = std::min(4.0, area.w * 0.42 / part->box.w);
-        double cx = part->box.px(0.5), cy = part->box.py(0.5);
-        drawnIn = {area.px(0.5) - (cx - area.x) * zoom, area.py(0.45) - (cy - area.y) * zoom, area.w * zoom, area.h * zoom};
-    } else if (!placementOf(m).hangs) {
-        contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
+            if (mk.name == d.nearer) near = mk.box;
     }
+    if (near.w <= 0) return ctx.error = ctx.job.name + ": the " + m + " draws no part '" + d.nearer + "' to come near to", false;
+    double zoom = d.zoom > 0 ? d.zoom : std::min(4.0, area.w * 0.42 / near.w);
+    double cx = near.px(0.5), cy = near.py(0.5);
+    auto nearer = [&] {
+        cairo_translate(c.cr(), area.px(0.5), area.py(0.55));
+        cairo_scale(c.cr(), zoom, zoom);
+        cairo_translate(c.cr(), -cx, -cy);
+    };
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    nearer();
+    drawCloseUpShell(c, p, room, b.h * 0.78);
+    if (!placementOf(m).hangs) contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
     size_t from = c.marks().size();
-    if (!ctx.motif(c, m, drawnIn, p, d.state)) return false;
-    if (!d.nearer.empty()) {
-        // Enlarged, the object runs past the close-up's area; only what lies within it is its
-        // part of the view, where the view's hotspots are.
-        std::vector<Canvas::Mark> drawn(c.marks().begin() + long(from), c.marks().end());
-        for (const Canvas::Mark& mk : drawn) {
-            double x0 = std::max(mk.box.x, area.x), y0 = std::max(mk.box.y, area.y);
-            double x1 = std::min(mk.box.x + mk.box.w, area.x + area.w), y1 = std::min(mk.box.y + mk.box.h, area.y + area.h);
-            c.mark(mk.name, {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)});
-        }
+    bool ok = ctx.motif(c, m, area, p, d.state);
+    cairo_restore(cr);
+    if (!ok) return false;
+    // Enlarged, the object runs past the close-up's area; only what lies within it is its part
+    // of the view, where the view's hotspots are.
+    std::vector<Canvas::Mark> drawn(c.marks().begin() + long(from), c.marks().end());
+    for (const Canvas::Mark& mk : drawn) {
+        double x0 = std::max(mk.box.x, area.x), y0 = std::max(mk.box.y, area.y);
+        double x1 = std::min(mk.box.x + mk.box.w, area.x + area.w), y1 = std::min(mk.box.y + mk.box.h, area.y + area.h);
+        c.mark(mk.name, {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)});
     }
     c.prefixMarks(from, object);
     c.mark(object, area);
+    cairo_save(cr);
+    nearer();
+    ok = drawCluesAndLocks(c, ctx.design, ctx.job.name, p, ctx.error);
+    cairo_restore(cr);
     drawCloseUpLight(c, b.h * 0.78);
-    return drawCluesAndLocks(c, ctx.design, ctx.job.name, p, ctx.error);
+    return ok;
 }
 
 // Short strokes that say something moves: behind a thing coming in, around a thing at work.
