@@ -614,7 +614,7 @@ void phone(Canvas& c, Box b, const Palette& p, std::string_view) {
 void roaster(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box drum = b.sub(0.15, 0.25, 0.6, 0.4);
     c.rect(b.sub(0.1, 0.65, 0.7, 0.25), kBlack.lighter(0.2));
-    c.mark("burner", b.sub(0.1, 0.7, 0.7, 0.2));
+    c.mark("burner", b.sub(0.1, 0.65, 0.7, 0.25));  // the whole box, where a match is brought
     c.mark("body", b.sub(0.1, 0.2, 0.85, 0.45));
     for (int i = 0; i < 5; ++i) c.circle(b.px(0.2 + i * 0.1), b.py(0.85), b.w * 0.015, kMetal);
     c.ellipse(drum, kMetal.darker(0.15));
