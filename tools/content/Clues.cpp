@@ -60,6 +60,7 @@ struct LockView {
     std::string rankStyle;
     Json ranks;
     std::vector<std::pair<int, std::string>> legend;
+    int plate = 0;  // the plate fitted into the lock's face (a shelf compartment's), 0 for none
     bool hasFace = false;
     Box face;
     std::vector<Control> controls;
@@ -236,6 +237,13 @@ void match(Canvas& c, Box b, bool burnt) {
     c.rect({x - b.w * 0.06, b.py(0.18), b.w * 0.12, b.h * 0.75}, burnt ? Rgb{0.55, 0.42, 0.3} : Rgb{0.93, 0.8, 0.55});
     if (burnt) c.rect({x - b.w * 0.06, b.py(0.18), b.w * 0.12, b.h * 0.2}, kDark);
     c.ellipse({x - b.w * 0.11, b.py(0.06), b.w * 0.22, b.h * 0.2}, burnt ? kDark : Rgb{0.78, 0.16, 0.12});
+    if (burnt) {
+        // Still glowing and smoking: it has just been lit, as the lit candle of the lock is.
+        c.circle(x, b.py(0.09), b.w * 0.07, Rgb{1.0, 0.5, 0.1});
+        std::vector<double> wisp;
+        for (int k = 0; k <= 10; ++k) wisp.insert(wisp.end(), {x + std::sin(k * 0.9) * b.w * 0.14, b.py(0.04) - k * b.h * 0.03});
+        c.polyline(wisp, Rgb{1, 1, 1, 0.8}, std::max(2.5, b.w * 0.07));
+    }
 }
 
 // A dog's paw print, the toes pointing `degrees` clockwise from up.
@@ -684,6 +692,11 @@ void lockPlate(Canvas& c, const LockView& v, const std::vector<Box>& positions) 
         if (!v.legend.empty()) top = 175;
         for (auto& b : positions) e.add({b.x, b.y - top, b.w, b.h + top + bottom});
     }
+    // A compartment's plate sits in a recess at the top of its lock's face.
+    const double dish = 96;
+    Box recess{(e.x0 + e.x1) / 2 - dish / 2, e.y0 - dish - 12, dish, dish};
+    if (recess.y < 250) recess = {e.x0 - dish - 12, e.y0, dish, dish};  // no room under the header: beside
+    if (v.plate > 0) e.add(recess);
     const double pad = 22;
     Box plate{e.x0 - pad, e.y0 - pad, e.x1 - e.x0 + 2 * pad, e.y1 - e.y0 + 2 * pad};
     const Rgb brass{0.72, 0.56, 0.28}, enamel{0.95, 0.92, 0.84};
@@ -699,6 +712,11 @@ void lockPlate(Canvas& c, const LockView& v, const std::vector<Box>& positions) 
         double sx = plate.x + 15 + fx * (plate.w - 30), sy = plate.y + 15 + fy * (plate.h - 30);
         c.circle(sx, sy, 6, brass.darker(0.15));
         c.line(sx - 4, sy - 4, sx + 4, sy + 4, brass.darker(0.55), 2);
+    }
+    if (v.plate > 0) {
+        c.circle(recess.px(0.5), recess.py(0.5), dish * 0.52, enamel.darker(0.35));
+        c.circle(recess.px(0.5), recess.py(0.52), dish * 0.47, enamel.darker(0.55));
+        drawMotif(c, "plate", recess, kLockPalette, std::to_string(v.plate));
     }
 }
 
@@ -879,6 +897,7 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
             if (o.contains("legend"))
                 for (auto& e : o.at("legend")) v.legend.push_back({e.at(0).get<int>(), e.at(1).get<std::string>()});
             if (o.contains("face")) v.hasFace = true, v.face = boxOf(o.at("face"));
+            v.plate = o.value("plate", 0);
             d.lockViews[view] = std::move(v);
         }
         for (auto& [name, s] : layout.at("spots").items()) {

@@ -463,13 +463,9 @@ void compartment(Canvas& c, Box b, const Palette& p, std::string_view state, int
         return;
     }
     c.rect(body.sub(0.06, 0.06, 0.88, 0.88), p.trim.lighter(0.1));
-    if (is(state, "lock") || is(state, "fitted")) {
-        // The plate sits in its slot on the frame's top edge, above the lock that came out of
-        // the door, so the lock's plate hides none of it.
-        double cx = body.px(0.5), r = body.w * 0.075, cy = body.y - r * 0.15;
-        plate(c, {cx - r / 0.84, cy - r / 0.84, r / 0.42, r / 0.42}, p, std::to_string(n + 1));
-        return;
-    }
+    // With its plate fitted the door has given way to the lock, whose face holds the plate in a
+    // recess (drawn with the lock).
+    if (is(state, "lock") || is(state, "fitted")) return;
     // A shut door, told from its neighbours at a glance: a deep slot the outline of the plate
     // it takes, and its number on a brass plaque, both large.
     double cx = body.px(0.5), cy = body.py(0.22), r = body.w * 0.13;
