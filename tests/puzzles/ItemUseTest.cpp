@@ -241,6 +241,38 @@ TEST(ItemUse, APartOverAUseOpensItsCloserLookWithNoItemOrAnother) {
     EXPECT_GE(parts, 16);  // 8 parts, each with no item and with another
 }
 
+// A part's closer look shows where the item goes as large as the hint's picture does: the item
+// the close-up waits for, brought to that spot there, is the same use. Anything else does
+// nothing there, as before.
+TEST(ItemUse, TheItemAlsoGoesInOnThePartsCloserLook) {
+    nlohmann::json drawn = drawnJson();
+    int closerLooks = 0;
+    for (const UseCase& u : everyUse()) {
+        // The spot of the closer look calls the use's own handler: "Script_" + the use's spot.
+        std::string spot = "Script_" + u.hotspot;
+        if (!drawn.at("hotspots").contains(spot)) continue;
+        std::string closer = drawn.at("hotspots").at(spot).at("on").get<std::string>();
+        SCOPED_TRACE(closer + " with " + u.item);
+        ++closerLooks;
+        for (const char* selected : {"", "Item_Record00_00", u.item.c_str()}) {
+            bool right = selected == u.item;
+            Play play(Seed{{}, {u.item, "Item_Record00_00"}});
+            play.openFor(spot);
+            ASSERT_TRUE(play.shown(closer));
+            if (*selected) { ASSERT_TRUE(play.tapItem(selected)); }
+            std::string drawnPart = drawn.at("hotspots").at(spot).at("draws").get<std::string>();
+            Vec2 at = drawnCentre(drawn, spot, closer, drawnPart);
+            GameObject* target = play.world().engine.clickTarget(at);
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(target->name(), spot);
+            tapAt(play, at);
+            EXPECT_EQ(play.key(u.useKey), right ? 1 : 0) << (*selected ? selected : "nothing");
+            if (!right) { EXPECT_TRUE(play.inBar(u.item)); }
+        }
+    }
+    EXPECT_GE(closerLooks, 12);
+}
+
 // The front door's first close-up opens the closer look of its lock; the key selected and brought
 // to the lock drawn there goes in at once, as it would on the closer look. Anything else still
 // opens the closer look.
