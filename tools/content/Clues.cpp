@@ -490,6 +490,16 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
             return true;
         }
         double bw = b.w / k.groups.size();
+        {
+            // The bulbs stand in a wooden rack beside the siphon: a shelf on two legs, a ring
+            // cut in it for each.
+            double r = std::min(bw * 0.8, b.h) * 0.45, top = b.py(0.55) + r * 0.8;
+            Rgb wood{0.55, 0.36, 0.22};
+            c.rect({b.px(0.06), top, b.w * 0.05, b.y + b.h - top}, wood.darker(0.25));
+            c.rect({b.px(0.89), top, b.w * 0.05, b.y + b.h - top}, wood.darker(0.25));
+            c.rect({b.x, top, b.w, std::max(4.0, r * 0.28)}, wood);
+            c.rect({b.x, top, b.w, std::max(1.5, r * 0.06)}, wood.lighter(0.3));
+        }
         for (size_t gi = 0; gi < k.groups.size(); ++gi) {
             Box bulb{b.x + gi * bw + bw * 0.1, b.y, bw * 0.8, b.h};
             double cx = bulb.px(0.5), cy = bulb.py(0.55), r = std::min(bulb.w, bulb.h) * 0.45;

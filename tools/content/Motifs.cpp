@@ -49,14 +49,15 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
     }
     c.mark("body", frame);
     if (is(state, "ajar")) {
-        // Standing open a hand's width towards us: the next room's light down its handle side,
-        // the leaf's edge catching it.
+        // Standing open, swung away into the next room: its light and its floor through the
+        // opening on the handle side, the leaf narrower as it turns, its edge catching the light.
         c.rect(leaf, kYellow.lighter(0.5));
-        Box gap = leaf.sub(0.93, 0, 0.07, 1);
-        c.rect(gap.sub(0, 0, 0.5, 1), kYellow.lighter(0.7));
-        c.rect(leaf.sub(0, 0, 0.93, 1), p.trim);
-        c.rect(leaf.sub(0.9, 0, 0.03, 1), p.trim.lighter(0.3));
-        c.rect(leaf.sub(0.93, 0.9, 0.07, 0.1), Rgb{0, 0, 0, 0.2});
+        c.polygon({leaf.px(0.7), leaf.py(0.86), leaf.px(1), leaf.py(0.86), leaf.px(1), leaf.py(1), leaf.px(0.7), leaf.py(1)},
+                  p.floor.lighter(0.25));
+        leaf = leaf.sub(0, 0, 0.7, 1);
+        c.rect(leaf, p.trim);
+        c.rect({leaf.x + leaf.w, leaf.y, leaf.w * 0.05, leaf.h}, p.trim.darker(0.3));
+        c.rect({leaf.x + leaf.w * 1.05, leaf.y, leaf.w * 0.12, leaf.h}, Rgb{0, 0, 0, 0.12});
     } else {
         c.rect(leaf, p.trim);
     }

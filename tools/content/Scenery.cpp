@@ -614,6 +614,16 @@ double drawCutInBackdrop(Canvas& c, Box frame, const Palette& p, int room) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     clipTo(c, frame);
+    if (room < 0) {
+        // What happens to an item in the player's hands, wherever they are: a wooden table top
+        // seen from above, a green desk mat on it, lit from the front.
+        boards(c, frame, Rgb{0.58, 0.4, 0.26}, 90, 7, false);
+        c.roundRect(frame.sub(0.08, 0.1, 0.84, 0.8), 18, Rgb{0.27, 0.4, 0.33});
+        c.roundRectStroke(frame.sub(0.1, 0.125, 0.8, 0.75), 14, Rgb{0.45, 0.58, 0.48}, 3);
+        glow(c, frame.px(0.45), frame.py(0.45), frame.w * 0.6, kWarmLight, 0.2);
+        cairo_restore(cr);
+        return frame.py(0.8);
+    }
     double floorY = frame.py(0.8), bottom = frame.y + frame.h;
     wallSurface(c, {frame.x, frame.y, frame.w, floorY - frame.y}, p, room, 0.9);
     Rgb floor = p.floor;

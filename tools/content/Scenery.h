@@ -33,7 +33,8 @@ void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY);
 void drawCloseUpLight(Canvas& c, double surfaceY);
 
 // Behind a cut-in's action, inside its frame: the room it happens in, its wall dressed as in
-// its views, its own floor (the counter's tiles, the other rooms' boards). Returns the floor line.
+// its views, its own floor (the counter's tiles, the other rooms' boards); for no room (-1: what
+// is done to an item in the hand, wherever the player is) a table top. Returns the floor line.
 double drawCutInBackdrop(Canvas& c, Box frame, const Palette& p, int room);
 
 }  // namespace pelora::content
