@@ -40,6 +40,10 @@ for size in 16 24 32 48 64 128 256 512; do
     read -r w h < <(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4, $7*256+$8}')
     [[ "$w $h" == "$size $size" ]] || fail "the ${size}x${size} icon is ${w}x${h}"
 done
+# The game's own cut of its fonts, so that the installed game does not open the whole CJK faces.
+for f in characters.txt NotoSansCJKjp-Regular.otf NotoSansCJKjp-Bold.otf DejaVuSans.ttf DejaVuSans-Bold.ttf; do
+    [[ -s "$root/usr/share/pelora/fonts/$f" ]] || fail "the package lacks the fonts' cut /usr/share/pelora/fonts/$f"
+done
 desktop-file-validate "$root/usr/share/applications/pelora.desktop" || fail "desktop-file-validate refused the desktop entry"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.pelora.Pelora.metainfo.xml" ||
     fail "appstreamcli refused the metainfo"
@@ -80,4 +84,21 @@ env -u PELORA_DATA -u PELORA_CONTENT_URL -u PELORA_DEPLOYMENT -u PELORA_ADS \
 grep -q "game data $root/usr/share/pelora, content file://$root/usr/share/pelora/content/" "$work/err.txt" ||
     { grep "pelora $version:" "$work/err.txt" >&2; fail "the installed game did not use its own data and pack"; }
 [[ -f "$work/home/data/pelora/store.sqlite" ]] || fail "no store in the player's data folder"
+
+# In a window (a virtual display of its own) the installed game draws its texts with the cut of
+# the fonts it came with, not with the whole faces.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 600x900x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || { cat "$work/xvfb.txt" >&2; fail "Xvfb did not start"; }
+printf 'wait 1.5\n' >window.txt
+env -u PELORA_DATA -u PELORA_CONTENT_URL -u PELORA_DEPLOYMENT -u PELORA_ADS -u WAYLAND_DISPLAY \
+    DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy \
+    HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache" \
+    "$root/usr/bin/pelora" --script window.txt 2>"$work/window-err.txt" ||
+    { tail -n 40 "$work/window-err.txt" >&2; fail "the installed game did not run in a window"; }
+grep -q "text: fonts .*($root/usr/share/pelora/fonts/NotoSansCJKjp-Regular.otf, cut from " "$work/window-err.txt" ||
+    { grep "text: fonts" "$work/window-err.txt" >&2 || true; fail "the installed game does not draw with its own cut of the fonts"; }
 echo "installed_package: $(basename "$deb") unpacks, validates and plays"
