@@ -313,6 +313,18 @@ void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
     handwriting(c, page.sub(0.1, 0.13, 0.8, 0.34), 4, p.ink.darker(0.2), 7);
     if (is(state, "detail"))  // pressed into the paper, faint until the ink brings them out
         for (int i = 0; i < 6; ++i) c.ring(page.px(0.15 + i * 0.14), page.py(0.62), page.w * 0.04, p.ink.alpha(0.18), 3);
+    if (is(state, "closed") || is(state, "detail")) {
+        // It wants writing: a blank line under the writing, and beside it the outline of a
+        // pen's nib pressed into the paper, as if one had been laid there.
+        double y = page.py(0.5), w = std::max(1.5, page.w * 0.006);
+        for (int i = 0; i < 12; ++i) c.line(page.px(0.1 + i * 0.05), y, page.px(0.13 + i * 0.05), y, p.ink.alpha(0.45), w);
+        Box nib = page.sub(0.74, 0.43, 0.16, 0.12);
+        c.polyline({nib.x, nib.py(0.5), nib.px(0.35), nib.y, nib.x + nib.w, nib.y, nib.x + nib.w, nib.y + nib.h, nib.px(0.35), nib.y + nib.h,
+                    nib.x, nib.py(0.5)},
+                   p.ink.alpha(0.45), w * 1.3);
+        c.line(nib.x, nib.py(0.5), nib.px(0.45), nib.py(0.5), p.ink.alpha(0.45), w);
+        c.circle(nib.px(0.5), nib.py(0.5), nib.h * 0.1, p.ink.alpha(0.45));
+    }
     if (opened(state)) hollow(c, page.sub(0.25, 0.62, 0.5, 0.25), p);
 }
 
