@@ -60,17 +60,17 @@ TEST(CreditWindowTest, TheCreditsFadeInTheEndingPictureShowTheButtonsAndShareASc
     ASSERT_EQ(after.w, 375);
     ASSERT_EQ(after.h, 667);
     // The upper half: the dark background while the ending waits, the light wall of the ending
-    // picture once it has faded in.
-    auto dark = before.mean(0, 0, 375, 300), wall = after.mean(0, 0, 375, 80);
+    // picture (beside its door) once it has faded in.
+    auto dark = before.mean(0, 0, 375, 300), wall = after.mean(104, 170, 20, 80);
     EXPECT_LT(dark[0] + dark[1] + dark[2], 120);
     EXPECT_GT(wall[0], 200);
     EXPECT_GT(wall[1], 180);
-    // The bonus button (left of its label), orange, at the bottom.
-    EXPECT_TRUE(orange(after.at(52, 667 - 205)));
+    // The bonus button (left of its label), orange, under the ending's texts.
+    EXPECT_TRUE(orange(after.at(30, 497)));
 
     // The shared picture: the frame without the button panel.
     Screenshot shared = Screenshot::load(dir.file("data") + "/clear_quenra.png");
-    EXPECT_FALSE(orange(shared.at(shared.w * 52 / 375, shared.h * (667 - 205) / 667)));
+    EXPECT_FALSE(orange(shared.at(shared.w * 30 / 375, shared.h * 497 / 667)));
     EXPECT_NE(r.err.find("share: text copied to the clipboard: ペローラ珈琲店からの脱出 をクリア！"), std::string::npos);
 }
 

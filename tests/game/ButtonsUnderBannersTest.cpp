@@ -463,6 +463,34 @@ TEST(ButtonsUnderBanners, NothingLiesOnAButtonAndNoLowerTextShowsThroughWithBoth
         }
 }
 
+// The credits of both endings, buttons and native ad shown: nothing lies on the ending picture or
+// on its lines (the closing line included), and no line runs over the picture.
+TEST(ButtonsUnderBanners, NothingLiesOnTheEndingPictureOrItsLines) {
+    for (int bonus : {0, 1}) {
+        SCOPED_TRACE(bonus ? "the bonus ending" : "the normal ending");
+        Phone p(Platform::Android);
+        if (bonus) p.w.store.SetInt("PL00_BonusEnd", 1);
+        p.credits();
+        GameObject* ad = p.w.engine.Find("AdLoaded");
+        ASSERT_NE(ad, nullptr);
+        ASSERT_TRUE(ad->visible()) << "the native ad did not come";
+        const std::string ending = bonus ? "BonusEnd" : "NomalEnd";
+        GameObject* picture = p.w.engine.Find(ending);
+        ASSERT_NE(picture, nullptr);
+        auto drawn = drawnThings(p.w.engine);
+        std::vector<std::string> found;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (!within(drawn[i].o, picture)) continue;
+            if (drawn[i].o != picture && meet(drawn[i].r, canvasRect(*picture)))
+                found.push_back(drawn[i].o->name() + " runs over the picture");
+            for (size_t j = i + 1; j < drawn.size(); ++j)
+                if (!within(drawn[j].o, picture) && meet(drawn[j].r, drawn[i].r))
+                    found.push_back(drawn[j].o->name() + " lies on " + drawn[i].o->name());
+        }
+        EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+    }
+}
+
 // Escape is the back button: it presses the topmost shown close button a tap could reach, so
 // it closes the screen on top and only that one, and leaves the scene where it is.
 TEST(ButtonsUnderBanners, EscapeClosesWhatTheCloseButtonCloses) {
