@@ -165,7 +165,13 @@ void CutIns::endStep(int row) {
     if (!c.reward.empty()) {
         if (freeSlots() > 0) {
             g.getItem(std::string(c.reward));
-            if (g.itemManager) g.itemManager->visibleItemPanel(std::string(c.reward));
+            // A cut-in that followed a lock rather than an item (the record player's) may find
+            // an item still selected: it is let go, so the bar's frame never marks one item
+            // while the close-up shows another.
+            if (g.itemManager) {
+                g.itemManager->closeItemPanel();
+                g.itemManager->visibleItemPanel(std::string(c.reward));
+            }
         } else {
             // Only a cut-in that takes nothing from the bar can end here (the record player's):
             // the reward waits, unflagged, for the next start to hand it over.

@@ -209,6 +209,24 @@ TEST(CutIn, TheRecordPlayerTakesTheRecordAndItsCutInBringsThePudding) {
     EXPECT_FALSE(play.shown("R02_RecordPlayer00_02"));
 }
 
+// The record player's cut-in follows its lock, not an item use: an item the player selected
+// before it is let go when the reward's close-up opens, so the bar's frame and the close-up
+// never show two different items.
+TEST(CutIn, ARewardsCloseUpOpensWithNoOtherItemStillSelected) {
+    Play play(Seed{{}, {"Item_Knob00_00"}});
+    play.store().SetInt("PL00_CheckRecordPlayer00", 1);
+    ASSERT_TRUE(play.tapItem("Item_Knob00_00"));
+    ASSERT_EQ(play.items().getSelectItemName(), "Item_Knob00_00");
+    play.g().startCutIn("Movie_Bear01_00");
+    play.advance(4.3);
+    EXPECT_EQ(play.closeUp(), "Item_Pudding00_00");
+    EXPECT_EQ(play.items().getSelectItemName(), "");
+    for (GameObject* frame : play.items().ItemListFrameBackPanel) EXPECT_FALSE(frame->activeSelf()) << frame->name();
+    // The knob is selected again from scratch: one tap marks it, the close-up stays the pudding's.
+    ASSERT_TRUE(play.tapItem("Item_Knob00_00"));
+    EXPECT_EQ(play.items().getSelectItemName(), "Item_Knob00_00");
+}
+
 TEST(CutIn, ANameThatStartsNoCutInIsRefusedAloud) {
     Play play;
     LogCapture log;
