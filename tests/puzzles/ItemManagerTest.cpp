@@ -104,6 +104,11 @@ public:
         step();
     }
     void tapSlot(int slot) { tap(bar->ItemListButton.at(slot)); }
+    void tapAt(Vec2 p) {
+        engine.queueInput({InputEvent::Kind::PointerDown, p});
+        engine.queueInput({InputEvent::Kind::PointerUp, p});
+        step();
+    }
     GameObject* object(const std::string& name) { return engine.Find(name); }
 
     // The five slots as identifiers ("" for an empty one).
@@ -311,6 +316,21 @@ TEST(ItemManagerTaps, OpeningTheCloseUpLeavesTheControllerShowingBackOnly) {
     EXPECT_EQ(w.controller->calls, (std::vector<std::string>{"visibleBtn"}));
     EXPECT_FALSE(w.object("TextBox"));
     EXPECT_EQ(bar.selectItemPanel, nullptr);
+}
+
+TEST(ItemManagerTaps, ATapBesideTheCloseUpClosesItAsBackDoesAndOneOnItDoesNothing) {
+    ItemBar w;
+    PL00_ItemManager& bar = w.start();
+    bar.setItemList(kKnob);
+    w.tapSlot(0);
+    w.tapSlot(0);
+    ASSERT_TRUE(bar.getIsItemPanel());
+    w.tapAt({375, 667});  // on the close-up's card
+    EXPECT_TRUE(bar.getIsItemPanel());
+    w.tapAt({30, 667});  // on the dimmed scene beside it
+    EXPECT_FALSE(bar.getIsItemPanel());
+    EXPECT_EQ(bar.getSelectItemName(), "");
+    EXPECT_FALSE(bar.ItemListFrameBackPanel[0]->activeSelf());
 }
 
 TEST(ItemManagerTaps, RemovingTheSelectedItemClearsTheSelectionAnotherKeepsIt) {
