@@ -202,10 +202,10 @@ private:
                          {"image", {{"preserveAspect", true}}}}}}};
         Json badge = {{"name", name + "_Badge"},
                       {"rect", {{"anchor", "top-left"}, {"pivot", {0, 1}}, {"pos", {6, -6}}, {"size", {34, 20}}}},
-                      {"image", {{"color", "#e0a83a"}, {"raycastTarget", false}}},
+                      {"image", {{"color", "#e0a83a"}, {"raycastTarget", false}, {"radius", 6}}},
                       {"children", {{{"name", name + "_BadgeText"}, {"rect", {{"anchor", "stretch"}}},
                                      {"text", {{"text", "Ad"}, {"size", 15}, {"color", "#ffffff"}, {"align", "center"}}}}}}};
-        return {{"name", name}, {"active", false}, {"rect", boxRect(box)}, {"image", {{"color", "#fff8ecf2"}}},
+        return {{"name", name}, {"active", false}, {"rect", boxRect(box)}, {"image", {{"color", "#fff8ecf2"}, {"radius", 16}}},
                 {"children", {frame, badge}}};
     }
 
