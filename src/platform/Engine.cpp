@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_set>
 
 #include "platform/Log.h"
@@ -623,9 +624,22 @@ void dragSlider(GameObject& o, Vec2 p) {
 }
 }  // namespace
 
+namespace {
+std::string tracePoint(const char* what, Vec2 p, const Time& t) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "input: %s at (%.0f, %.0f), frame %lld, %.3f s: ", what, p.x, p.y,
+                  static_cast<long long>(t.frameCount), t.unscaledTime);
+    return buf;
+}
+}  // namespace
+
 void Engine::pointerDown(Vec2 p) {
     pressed_ = clickTarget(p);
     dragging_ = nullptr;
+    if (traceInput_) {
+        GameObject* hit = raycast(p);
+        Log(tracePoint("press", p, time_) + (pressed_ ? pressed_->name() : hit ? "no button (" + hit->name() + ")" : "nothing"));
+    }
     if (pressed_ && pressed_->slider() && pressed_->slider()->interactable && pressed_->groupInteractable()) {
         dragging_ = pressed_;
         dragSlider(*dragging_, p);
@@ -640,10 +654,20 @@ void Engine::pointerUp(Vec2 p) {
     GameObject* target = clickTarget(p);
     GameObject* pressed = pressed_;
     pressed_ = dragging_ = nullptr;
-    if (!pressed || target != pressed || pressed->destroyed) return;
+    auto trace = [&](const std::string& what) {
+        if (traceInput_) Log(tracePoint("release", p, time_) + what);
+    };
+    if (!pressed || target != pressed || pressed->destroyed) {
+        trace(!pressed ? "no press" : "released off " + pressed->name());
+        return;
+    }
     Button* b = pressed->button();
     // A button that is not interactable takes the tap and does nothing with it.
-    if (!b || !b->interactable || !pressed->groupInteractable()) return;
+    if (!b || !b->interactable || !pressed->groupInteractable()) {
+        trace(pressed->name() + " does not take taps now");
+        return;
+    }
+    trace("tap on " + pressed->name());
     auto listeners = b->onClick;
     for (auto& f : listeners) f();
 }

@@ -151,6 +151,10 @@ public:
     bool screenshot(const std::string& path, std::string& error);
 
     bool quitRequested() const { return quit_; }
+    // Logs every press and release with the frame, the clock and what took it (or why nothing
+    // did): to tell taps the game let fall from taps that came late.
+    void setInputTrace(bool on) { traceInput_ = on; }
+    bool inputTrace() const { return traceInput_; }
     void Quit() { quit_ = true; }
     // A scene design error found while switching scenes: the program reports it and exits 1.
     const std::string& fatalError() const { return fatal_; }
@@ -222,6 +226,7 @@ private:
     std::string pendingAsyncName_;
     GameObject* pressed_ = nullptr;
     GameObject* dragging_ = nullptr;
+    bool traceInput_ = false;
     DrawList lastPresented_;
     bool presentedOnce_ = false;
     bool paused_ = false;

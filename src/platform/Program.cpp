@@ -484,6 +484,7 @@ std::optional<int> Program::start(int argc, char** argv) {
     if (!readDeployment(opt, place, hooks_.deploymentKeys, deploymentFile, es)) return 1;
     run_->engine = std::make_unique<Engine>(es, backend, run_->store, *run_->system);
     Engine& engine = *run_->engine;
+    engine.setInputTrace(!envOr("PELORA_TRACE_INPUT", "").empty());
     // Sounds end on the engine's clock, so a clip's length means the same headless and in the window.
     if (run_->headless) run_->headless->setAudioClock([&engine] { return engine.time().unscaledTime; });
     if (run_->window) run_->window->setAudioClock([&engine] { return engine.time().unscaledTime; });
@@ -534,6 +535,10 @@ bool Program::step() {
     r.backend->pollEvents(r.events);
     for (auto& e : r.events) r.engine->queueInput(e);
     double now = r.backend->now();
+    // With the input traced, a frame that came late says by how much: the taps in it waited.
+    if (r.engine->inputTrace() && now - r.last > 0.25)
+        Log("input: frame " + std::to_string(r.engine->time().frameCount + 1) + " began " +
+            std::to_string(int((now - r.last) * 1000)) + " ms after the last");
     r.engine->step(now - r.last);
     r.last = now;
     if (!r.engine->fatalError().empty()) {

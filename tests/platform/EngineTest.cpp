@@ -164,20 +164,26 @@ TEST_F(EngineTest, TapsGoToTheTopmostBlockingElement) {
         std::string panel, holder;
         bool frontInteractable;
         int expectedSum;
+        const char* traced;  // what the input trace says of the release
     };
     const Case cases[] = {
-        {"a blocking panel takes the tap", open, open, true, 0},
-        {"a panel that lets taps through", passThrough, open, true, 1},
-        {"a faded-out panel is not there", faded, open, true, 1},
-        {"a non-interactable group: the tap is consumed", passThrough, locked, true, 0},
-        {"a non-interactable button consumes the tap", passThrough, open, false, 0},
-        {"a group that does not block: the button behind gets it", passThrough, ghost, true, 100},
+        {"a blocking panel takes the tap", open, open, true, 0, "no press"},
+        {"a panel that lets taps through", passThrough, open, true, 1, "tap on Front"},
+        {"a faded-out panel is not there", faded, open, true, 1, "tap on Front"},
+        {"a non-interactable group: the tap is consumed", passThrough, locked, true, 0, "Front does not take taps now"},
+        {"a non-interactable button consumes the tap", passThrough, open, false, 0, "Front does not take taps now"},
+        {"a group that does not block: the button behind gets it", passThrough, ghost, true, 100, "tap on Back"},
     };
     for (const Case& c : cases) {
         test::World world;
         world.load(tapScene(c.panel, c.holder, c.frontInteractable));
+        world.engine.setInputTrace(true);
+        LogCapture log;
         world.tapAt({kCanvasWidth / 2, kCanvasHeight / 2});
         EXPECT_EQ(world.behaviour<Probe>("Ctl").sum, c.expectedSum) << c.what;
+        EXPECT_TRUE(log.contains(LogLevel::Log, std::string("input: release at (375, 667), frame ")) &&
+                    log.contains(LogLevel::Log, c.traced))
+            << c.what;
     }
 }
 
