@@ -260,6 +260,8 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     return ok;
 }
 
+const Rgb kMetalSpoon{0.72, 0.74, 0.77};
+
 // Short strokes that say something moves: behind a thing coming in, around a thing at work.
 void speedLines(Canvas& c, Box from, Rgb colour) {
     for (int i = 0; i < 3; ++i) {
@@ -497,13 +499,26 @@ bool drawAction(Canvas& c, const Context& ctx, const PictureDesign& d, Box frame
         return true;
     }
     if (n == "Movie_Bear00_01") {
-        // The siphon over its burner: a flame below, the coffee bubbling up into the top bulb.
-        if (!motif("")) return false;
-        flame(c, object.px(0.5), object.py(0.88), 50);
-        for (int k = 0; k < 5; ++k)
-            c.ring(object.px(0.46 + (k % 3) * 0.04), object.py(0.2 + k * 0.045), object.w * 0.018, Rgb{0.4, 0.24, 0.12, 0.8}, 3);
-        c.rect(object.sub(0.42, 0.3, 0.16, 0.14), Rgb{0.3, 0.18, 0.1, 0.7});
-        return true;
+        // What the bear does with the ground coffee: shaken from its bag into its glass of iced
+        // water and stirred, the water going brown round the spoon, the ice knocking about.
+        Box glass = object.sub(0.22, 0.3, 0.5, 0.62);
+        std::vector<double> cup = {glass.x, glass.y, glass.x + glass.w, glass.y, glass.px(0.88), glass.y + glass.h, glass.px(0.12), glass.y + glass.h};
+        std::vector<double> water = {glass.px(0.02), glass.py(0.18), glass.px(0.98), glass.py(0.18), glass.px(0.88), glass.y + glass.h,
+                                     glass.px(0.12), glass.y + glass.h};
+        c.polygon(water, Rgb{0.72, 0.52, 0.34, 0.85});
+        c.ellipse(glass.sub(0.2, 0.12, 0.6, 0.14), Rgb{0.45, 0.28, 0.15, 0.9});  // the coffee swirling in at the top
+        for (int k = 0; k < 4; ++k) {
+            Box ice{glass.px(0.18 + k * 0.17), glass.py(0.3 + (k % 2) * 0.22), glass.w * 0.18, glass.w * 0.18};
+            c.roundRect(ice, ice.w * 0.2, Rgb{1, 1, 1, 0.55});
+        }
+        c.polygon(cup, Rgb{0.85, 0.93, 0.97, 0.35});
+        c.polyline({cup[0], cup[1], cup[6], cup[7], cup[4], cup[5], cup[2], cup[3]}, Rgb{1, 1, 1, 0.8}, 4);
+        c.line(glass.px(0.62), glass.py(-0.35), glass.px(0.45), glass.py(0.75), kMetalSpoon, 8);  // the spoon
+        turning(c, glass.px(0.5), glass.py(0.2), glass.w * 0.42, marks, 5);
+        for (int k = 0; k < 6; ++k)
+            c.circle(glass.px(0.3 + (k % 3) * 0.08), glass.py(-0.22 + k * 0.05), object.w * 0.012, Rgb{0.35, 0.2, 0.1});
+        Box bag{glass.px(0.05), glass.py(-0.62), object.w * 0.3, object.w * 0.3};
+        return turnedItem(c, ctx, "Item_CoffeePowder00_00", bag, 2.3, p);
     }
     handled = false;
     return true;
