@@ -360,10 +360,10 @@ constexpr std::array<ObjectStateEntry, 26> kObjectStates = {{
     {"R05_Seal00", "R05_R05Wall01_00", "PL00_Set_Item_Pudding00_00"},
     // The exit key stays in the front door's lock: the door is unlocked, on the bonus stage too.
     {"R00_Door00", "R00_R00Wall00_00", "PL00_Set_Item_LastKey00_00", "R00_Door00_01"},
-    {"R03_Shelf00", "", "PL00_CheckShelf00", "R03_ShelfAll00_01"},
-    {"R03_Shelf01", "", "PL00_CheckShelf01", "R03_ShelfAll00_01"},
-    {"R03_Shelf02", "", "PL00_CheckShelf02", "R03_ShelfAll00_01"},
-    {"R03_Shelf03", "", "PL00_CheckShelf03Regi", "R03_ShelfAll00_01"},
+    {"R03_Shelf00", "R03_R03Wall00_00", "PL00_CheckShelf00", "R03_ShelfAll00_01"},
+    {"R03_Shelf01", "R03_R03Wall00_00", "PL00_CheckShelf01", "R03_ShelfAll00_01"},
+    {"R03_Shelf02", "R03_R03Wall00_00", "PL00_CheckShelf02", "R03_ShelfAll00_01"},
+    {"R03_Shelf03", "R03_R03Wall00_00", "PL00_CheckShelf03Regi", "R03_ShelfAll00_01"},
 }};
 }  // namespace
 
@@ -376,10 +376,8 @@ std::string statePictureName(std::string_view on, std::string_view object) {
 std::vector<std::string> statePictures() {
     std::vector<std::string> out;
     for (auto& s : kObjectStates) {
-        if (!s.wall.empty()) {
-            out.push_back(statePictureName(s.wall, s.object));
-            out.push_back(statePictureName("Room" + std::string(s.object.substr(1, 2)), s.object));
-        }
+        out.push_back(statePictureName(s.wall, s.object));
+        out.push_back(statePictureName("Room" + std::string(s.object.substr(1, 2)), s.object));
         if (!s.closeUp.empty()) out.push_back(statePictureName(s.closeUp, s.object));
     }
     return out;

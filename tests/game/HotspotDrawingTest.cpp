@@ -180,7 +180,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 49u);
+        ASSERT_EQ(w.game().stateImages.size(), 57u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -196,7 +196,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
             std::vector<std::string> on;  // the views and room pictures its pictures lie on
         };
         const Also also[] = {{"R00_Door00", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}},
-                             {"R03_Shelf02", {"R03_ShelfAll00_01"}}};
+                             {"R03_Shelf02", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}}};
         for (const Also& a : also) {
             SCOPED_TRACE(std::string(a.object));
             auto e = std::find_if(objectStates().begin(), objectStates().end(), [&](auto& s) { return s.object == a.object; });

@@ -64,7 +64,7 @@ std::array<double, 4> box(const Json& j) {
 
 std::vector<PlacedObject> placedList(const Json& list) {
     std::vector<PlacedObject> out;
-    for (auto& o : list) out.push_back({o.at("object").get<std::string>(), box(o.at("box"))});
+    for (auto& o : list) out.push_back({o.at("object").get<std::string>(), box(o.at("box")), o.value("of", "")});
     return out;
 }
 
@@ -85,8 +85,8 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
             for (int w = 0; w < 2; ++w) out.placed[room + "/" + std::to_string(w)] = placedList(halves.at(w));
         if (j.contains("states"))
             for (auto& [object, s] : j.at("states").items()) out.objectStates[object] = s.get<std::string>();
-        if (j.contains("closeUps"))
-            for (auto& [view, list] : j.at("closeUps").items()) out.closeUpParts[view] = placedList(list);
+        if (j.contains("alsoOn"))
+            for (auto& [view, list] : j.at("alsoOn").items()) out.closeUpParts[view] = placedList(list);
         for (auto& room : out.rooms)
             for (int w = 0; w < 2; ++w) {
                 char key[32];
@@ -117,9 +117,9 @@ std::vector<StatePicture> statePictures(const PictureDesignFile& design) {
                 if (p.object == own) out.push_back({"State_" + on + "_" + own, on, own, state, p.box});
         }
         for (auto& [view, list] : design.closeUpParts) {
-            if (view.substr(0, 3) != room) continue;
+            if (view.substr(0, 3) != room && view != "Room" + room.substr(1)) continue;
             for (auto& p : list)
-                if (p.object == own) out.push_back({"State_" + view + "_" + own, view, own, state, p.box});
+                if (p.object == own) out.push_back({"State_" + view + "_" + own, view, own, state, p.box, p.of});
         }
     }
     return out;

@@ -44,6 +44,7 @@ struct PictureDesign {
 struct PlacedObject {
     std::string object;  // "Box00"
     std::array<double, 4> box{};
+    std::string of;      // the whole it is drawn as a part of ("ShelfAll00"), if any
 };
 
 struct PictureDesignFile {
@@ -63,8 +64,8 @@ struct PictureDesignFile {
     // The objects whose look follows the progress ("R00_Box00" -> "open"): each wall view and
     // room picture that shows one gets a picture of it in that state (statePictures()).
     std::map<std::string, std::string> objectStates;
-    // Where such objects lie on a close-up that shows them too ("R03_ShelfAll00_01": its four
-    // compartments), which gets a picture of each changed as well.
+    // Where such objects lie on a view or room picture that shows them too ("R03_ShelfAll00_01":
+    // the shelf's four compartments), which gets a picture of each changed as well.
     std::map<std::string, std::vector<PlacedObject>> closeUpParts;
     double headerHeight = 0;  // the game scene's header bar covers this much of the top
 
@@ -78,6 +79,7 @@ struct StatePicture {
     std::string object;  // "Box00"
     std::string state;   // "open"
     std::array<double, 4> box{};
+    std::string whole;   // the object it is a part of, drawn with that part changed ("ShelfAll00")
 };
 std::vector<StatePicture> statePictures(const PictureDesignFile& design);
 

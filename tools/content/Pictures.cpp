@@ -785,7 +785,8 @@ bool drawStatePicture(const PictureDesignFile& design, const StatePicture& s, By
     std::string base = isRoom ? "room" + s.on.substr(4) + "_00" : s.on;
     auto it = design.pictures.find(base);
     std::map<std::string, std::string> states = it == design.pictures.end() ? std::map<std::string, std::string>{} : it->second.states;
-    states[s.object] = s.state;
+    if (s.whole.empty()) states[s.object] = s.state;
+    else states[s.whole] = s.object + "=" + s.state;  // a part of a whole: a compartment of the shelf
     PictureJob job{s.name, isRoom ? PictureGroup::Room : PictureGroup::View, nullptr};
     Context ctx{design, job, error};
     Canvas full(size->second[0], size->second[1], false);

@@ -127,7 +127,12 @@ private:
         for (const ObjectStateEntry& st : objectStates()) {
             std::string object(st.object), wall(st.wall);
             std::string own = object.substr(4), roomName = "Room" + object.substr(1, 2);  // "Box00", "Room00"
-            auto place = [&](const std::string& on, const Json& list) {
+            // Where it lies on a picture: in the wall's or room's own list, or, where that does
+            // not list it (a close-up, a part of a whole), in layout.json's "alsoOn".
+            const Json& alsoOn = layout_.contains("alsoOn") ? layout_.at("alsoOn") : Json::object();
+            auto place = [&](const std::string& on, Json list) {
+                if (alsoOn.contains(on))
+                    for (auto& o : alsoOn.at(on)) list.push_back(o);
                 for (auto& o : list)
                     if (o.at("object") == own) {
                         std::string name = statePictureName(on, object);
@@ -138,20 +143,13 @@ private:
                     }
                 throw Failure("layout.json: " + on + " does not show " + object + ", whose changed state lies on it");
             };
-            if (!wall.empty()) {
-                place(wall, layout_.at("walls").at(wall.substr(0, wall.size() - 3)));
-                Json both = Json::array();
-                for (auto& half : layout_.at("rooms").at(roomName))
-                    for (auto& o : half) both.push_back(o);
-                place(roomName, both);
-            }
+            place(wall, layout_.at("walls").at(wall.substr(0, wall.size() - 3)));
+            Json both = Json::array();
+            for (auto& half : layout_.at("rooms").at(roomName))
+                for (auto& o : half) both.push_back(o);
+            place(roomName, both);
             // A close-up that shows it too (the front door's, the shelf's four compartments).
-            if (!st.closeUp.empty()) {
-                std::string closeUp(st.closeUp);
-                const Json& parts = layout_.contains("closeUps") ? layout_.at("closeUps") : Json::object();
-                if (!parts.contains(closeUp)) throw Failure("layout.json: closeUps gives nothing of " + closeUp + ", which shows " + object);
-                place(closeUp, parts.at(closeUp));
-            }
+            if (!st.closeUp.empty()) place(std::string(st.closeUp), Json::array());
         }
         for (auto& [name, o] : layout_.at("overlays").items())
             add(o.at("on"), {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
