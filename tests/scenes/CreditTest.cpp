@@ -21,33 +21,29 @@ namespace fs = std::filesystem;
 constexpr const char* kTitleScene = "PL00_TitleScene";
 constexpr const char* kTwitterText = "脱出ゲーム【ペローラ珈琲店からの脱出】 #escape";
 
-Engine::Settings engineSettings(const std::function<void(Deployment&)>& tweak) {
-    Engine::Settings s;
-    s.sceneDir = std::string(PELORA_SOURCE_DIR) + "/data/scenes";
-    s.buildList = {"PL00_GameScene"};
-    s.resourceDir = test::gamePack() + "/resources";
-    s.deployment.set("shareTitle", "ペローラ珈琲店からの脱出");
-    s.deployment.set("otherGamesUrl", "https://example.com/games/");
-    s.deployment.set("lineUrl", "https://line.me/R/ti/p/@pelora");
-    s.deployment.set("reviewUrlAndroid", "https://play.google.com/store/apps/details?id=jp.pelora.test");
-    s.deployment.set("reviewUrlIos", "https://apps.apple.com/app/id1?action=write-review");
-    if (tweak) tweak(s.deployment);
-    return s;
+// The game's content and the deployment settings the buttons open.
+test::WorldOptions creditOptions(Platform platform, const std::function<void(Deployment&)>& tweak) {
+    test::WorldOptions o = test::gameScene(platform);
+    o.deployment.set("shareTitle", "ペローラ珈琲店からの脱出");
+    o.deployment.set("otherGamesUrl", "https://example.com/games/");
+    o.deployment.set("lineUrl", "https://line.me/R/ti/p/@pelora");
+    o.deployment.set("reviewUrlAndroid", "https://play.google.com/store/apps/details?id=jp.pelora.test");
+    o.deployment.set("reviewUrlIos", "https://apps.apple.com/app/id1?action=write-review");
+    if (tweak) tweak(o.deployment);
+    return o;
 }
 
-// The game's content in a persistent asset bundle manager (as the loading scene leaves it), the
-// deployment settings the buttons open, then the credits scene by name.
-class CreditWorld {
+// The game's content in a persistent asset bundle manager (as the loading scene leaves it), then
+// the credits scene by name.
+class CreditWorld : public test::World {
 public:
     explicit CreditWorld(Platform platform = Platform::Editor, const std::function<void(Deployment&)>& tweak = {})
-        : os(test::osSettingsFor(dir.path(), platform), backend), engine(engineSettings(tweak), backend, store, os) {
-        store.open(dir.file("store.sqlite"));
-        backend.setAudioClock([this] { return engine.time().unscaledTime; });
-        SpriteManager::resetForTesting();
-    }
-    ~CreditWorld() { SpriteManager::resetForTesting(); }
+        : World(creditOptions(platform, tweak)) {}
 
-    StartAssetBundleManager& loadContent() { return test::loadGamePack(engine, dir); }
+    StartAssetBundleManager& loadContent() {
+        World::loadContent();
+        return *StartAssetBundleManager::Instance();
+    }
     // The credits, run up to and including the first frame's Start.
     void startCredits() {
         engine.startScene("PL00_CreditScene");
@@ -56,17 +52,6 @@ public:
     PL00_CreditObject& credits() { return *engine.FindObjectOfType<PL00_CreditObject>(); }
     ShareSystem& share() { return *engine.FindObjectOfType<ShareSystem>(); }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.step(1.0 / 24);
-    }
-    void advance(double seconds) {
-        double until = engine.time().unscaledTime + seconds - 1e-9;
-        while (engine.time().unscaledTime < until) step();
-    }
-    bool shown(const std::string& name) const {
-        GameObject* o = engine.Find(name);
-        return o && o->visible();
-    }
     Vec2 centreOf(GameObject& o) const { return o.rect().worldMatrix().apply(o.rect().rect().center()); }
     // Shown, and a tap on its centre would reach it.
     bool tappable(const std::string& name) const {
@@ -75,13 +60,9 @@ public:
     }
     bool tap(const std::string& name) {
         if (!tappable(name)) return false;
-        Vec2 centre = centreOf(*engine.Find(name));
-        engine.queueInput({InputEvent::Kind::PointerDown, centre});
-        engine.queueInput({InputEvent::Kind::PointerUp, centre});
-        step();
+        tapAt(centreOf(*engine.Find(name)));
         return true;
     }
-    std::string sceneName() const { return engine.activeScene() ? engine.activeScene()->name() : ""; }
     // The title is reached: its scene runs, or, while it has no design yet, the engine was asked
     // for it by name (and says its design is missing).
     bool reachedTitle() const {
@@ -92,12 +73,6 @@ public:
             if (e.kind == AudioEvent::Kind::Play && e.clip == clip) return true;
         return false;
     }
-
-    test::TempDir dir;
-    HeadlessBackend backend;
-    OperatingSystem os;
-    Store store;
-    Engine engine;
 };
 
 // One content download for the whole file: the worlds share the pack's folder, not the manager.
