@@ -38,20 +38,12 @@ std::string lower(std::string s) {
     return s;
 }
 
-ads::AdSettings filling() {
-    ads::AdSettings s;
-    std::string error;
-    ads::AdSettings::forMode("fill", false, s, error);
-    s.showSeconds = 1;
-    return s;
-}
-
 // The game on a phone whose ad networks fill: the pack loaded, and a banner strip at the top
 // and one at the bottom of the screen, whatever the scene itself asks for (a scene that takes
 // its top banner away gets it back from the next resume, so the layout must bear both).
 class Phone {
 public:
-    explicit Phone(Platform p) : w(test::gameScene(p)), sim(w.engine, filling()) {}
+    explicit Phone(Platform p) : w(test::withAds(test::gameScene(p), test::instantAds(1))), sim(w.adNetworks()) {}
 
     // A game under way at its first hint, whose first step was watched and whose album notice
     // was read; `keys` are stored over that before the scene starts.
@@ -119,7 +111,7 @@ public:
     }
 
     test::World w;
-    ads::AdSimulation sim;
+    ads::AdSimulation& sim;
     std::shared_ptr<BannerView> top, bottom;
 };
 

@@ -5,12 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "ads/AdMobReward.h"
-#include "support/World.h"
 #include "ads/GoogleMobileAdsBanner.h"
-#include "support/World.h"
 #include "audio/PL00_SoundManager.h"
 #include "game/PL00_GameObject.h"
 #include "game/PL00_MenuObject.h"
@@ -29,17 +26,20 @@ using test::gameScene;
 
 // The game scene after its 2 s start, with the ad components of the run when asked for (they
 // come with the first scenes and survive into the game scene).
+ads::AdSettings menuAds() {
+    ads::AdSettings s = test::instantAds(1);
+    s.handOverBeforeReturning = true;
+    return s;
+}
+
 struct MenuGame {
     World w;
-    std::unique_ptr<ads::AdSimulation> sim;  // after the engine: it goes first
 
-    explicit MenuGame(Platform p = Platform::Editor, bool withAds = false, int coins = -1, bool bonus = false) : w(gameScene(p)) {
+    explicit MenuGame(Platform p = Platform::Editor, bool withAds = false, int coins = -1, bool bonus = false)
+        : w(withAds ? test::withAds(gameScene(p), menuAds()) : gameScene(p)) {
         if (coins >= 0) w.store.SetInt("OneCoin", coins);
         if (bonus) w.store.SetInt("PL00_BonusGame", 1);
         if (withAds) {
-            ads::AdSettings s = test::instantAds(1);
-            s.handOverBeforeReturning = true;
-            sim = std::make_unique<ads::AdSimulation>(w.engine, s);
             std::ofstream(w.dir.file("boot-ads.json")) << R"({"objects": [
                 {"name": "AdUnitIds", "persistent": true, "behaviours": [{"type": "AdUnitIdManager"}]},
                 {"name": "AdMob", "persistent": true, "behaviours": [{"type": "AdMobReward"}]},
@@ -52,6 +52,7 @@ struct MenuGame {
         w.advance(2.1);
     }
     PL00_GameObject& g() { return w.game(); }
+    ads::AdSimulation& sim() { return w.adNetworks(); }
     PL00_MenuObject& menu() { return *w.engine.FindObjectOfType<PL00_MenuObject>(); }
     AdMobReward& ads() { return *AdMobReward::Instance(); }
     GoogleMobileAdsBanner& banner() { return *GoogleMobileAdsBanner::Instance(); }
@@ -83,7 +84,7 @@ TEST(MenuOverlay, OverTheShelfTheMenuHidesItsPanelAndBringsItBack) {
         ASSERT_NE(m.banner().bannerView01, nullptr);
         // Twice in a row: each time hidden, restored and the top banner asked for again.
         for (int round = 0; round < 2; ++round) {
-            int bannersBefore = m.sim->requests(Network::AdMob, Format::Banner);
+            int bannersBefore = m.sim().requests(Network::AdMob, Format::Banner);
             ASSERT_TRUE(m.w.tap(o.button)) << o.name << ": the button must stay clear of the banner";
             EXPECT_TRUE(m.w.shown(o.canvas)) << o.name;
             EXPECT_FALSE(m.w.shown("NativePanel02")) << o.name;
@@ -97,7 +98,7 @@ TEST(MenuOverlay, OverTheShelfTheMenuHidesItsPanelAndBringsItBack) {
             EXPECT_FALSE(m.w.shown("NativePanel01")) << o.name;
             EXPECT_FALSE(m.ads().isNowLoadingManager) << o.name;
             EXPECT_NE(m.banner().bannerView01, nullptr) << o.name;
-            EXPECT_EQ(m.sim->requests(Network::AdMob, Format::Banner), bannersBefore + 1) << o.name << " round " << round;
+            EXPECT_EQ(m.sim().requests(Network::AdMob, Format::Banner), bannersBefore + 1) << o.name << " round " << round;
         }
         EXPECT_EQ(m.g().isNativePaneled, (std::array<bool, 5>{})) << o.name;
     }
@@ -118,12 +119,12 @@ TEST(MenuOverlay, BackFromTheBackgroundWithAnOverlayOpenShowsOnlyANewTopBanner) 
         m.w.step(2);
         auto bottom = m.banner().bannerView;
         auto top = m.banner().bannerView01;
-        int appOpenShows = m.sim->shows(Network::AdMob, Format::AppOpen);
+        int appOpenShows = m.sim().shows(Network::AdMob, Format::AppOpen);
         m.w.engine.setPaused(true);
         m.w.step();
         m.w.engine.setPaused(false);
         m.w.step(2);
-        EXPECT_EQ(m.sim->shows(Network::AdMob, Format::AppOpen) > appOpenShows, c.appOpenAd) << overlay;
+        EXPECT_EQ(m.sim().shows(Network::AdMob, Format::AppOpen) > appOpenShows, c.appOpenAd) << overlay;
         EXPECT_EQ(m.banner().bannerView != bottom, c.newBottomBanner) << overlay;
         EXPECT_NE(m.banner().bannerView01, top) << overlay << ": a new top banner in every case";
         EXPECT_NE(m.banner().bannerView01, nullptr) << overlay;
@@ -316,7 +317,7 @@ TEST(MenuButtons, TheVideoFlowShowsTheHintAfterTheReward) {
     EXPECT_FALSE(m.w.shown("CoinConfirmPanel"));
     // The video is loaded, then shown in the first frame it can be; its countdown ends with the reward.
     for (int i = 0; i < 24 * 5 && !m.w.shown("hintCanvas"); ++i) m.w.step();
-    EXPECT_EQ(m.sim->shows(Network::AdMob, Format::Rewarded), 1);
+    EXPECT_EQ(m.sim().shows(Network::AdMob, Format::Rewarded), 1);
     EXPECT_TRUE(m.w.shown("hintCanvas"));
     EXPECT_FALSE(m.menu().isStartReward);
     EXPECT_FALSE(m.ads().isHintAdClose) << "the menu took the reward";
@@ -333,7 +334,7 @@ TEST(MenuButtons, TheVideoFlowShowsTheHintAfterTheReward) {
 
 TEST(MenuButtons, TheLoadingCoverCanBeLeftWhileTheVideoNeverComes) {
     MenuGame m(Platform::Android, true, 0);
-    m.sim->set(Network::AdMob, Format::Rewarded, {.fill = false});
+    m.sim().set(Network::AdMob, Format::Rewarded, {.fill = false});
     m.w.step(3);
     m.g().menuOpen();
     m.menu().HintYesBtn();

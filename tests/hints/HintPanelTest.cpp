@@ -61,7 +61,7 @@ const Tables kTables = {
 class HintWorld {
 public:
     explicit HintWorld(const std::string& dataDir = "", ads::AdSettings s = networks(true, true))
-        : w(test::gameScene(Platform::Editor, dataDir)), sim(w.engine, s) {}
+        : w(test::withAds(test::gameScene(Platform::Editor, dataDir), s)), sim(w.adNetworks()) {}
 
     void start(int milestone, const Tables& t = kTables) {
         w.startGame();
@@ -96,7 +96,7 @@ public:
     }
 
     test::World w;
-    ads::AdSimulation sim;
+    ads::AdSimulation& sim;
     LogCapture log;
 };
 

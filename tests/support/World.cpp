@@ -52,8 +52,12 @@ ads::AdSettings instantAds(double showSeconds) {
 WorldOptions withAds(ads::AdSettings settings, Platform platform) {
     WorldOptions o;
     o.platform = platform;
-    o.ads = std::move(settings);
-    return o;
+    return withAds(std::move(o), std::move(settings));
+}
+
+WorldOptions withAds(WorldOptions options, ads::AdSettings settings) {
+    options.ads = std::move(settings);
+    return options;
 }
 
 namespace {

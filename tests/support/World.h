@@ -71,6 +71,8 @@ struct WorldOptions {
 // A world with the simulated ad networks of these settings.
 WorldOptions withAds(ads::AdSettings settings = instantAds(), Platform platform = Platform::Android);
 inline WorldOptions withAds(Platform platform) { return withAds(instantAds(), platform); }
+// These options (the game scene's, say) with the simulated ad networks of these settings.
+WorldOptions withAds(WorldOptions options, ads::AdSettings settings);
 
 class World {
 public:
