@@ -10,19 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Store.h"
-#include "support/GamePack.h"
 #include "support/Process.h"
 #include "support/Runs.h"
+#include "support/World.h"
 
 namespace pelora {
 namespace {
 
 const std::string kScripts = test::scriptsDir();
-
-test::ProcessResult runGame(const std::string& dataDir, const std::string& script) {
-    return test::runPelora({"--headless", "--platform", "editor", "--data-dir", dataDir, "--content-url",
-                            "file://" + test::gamePack() + "/", "--script", script});
-}
 
 void seed(const std::string& dataDir, const std::vector<std::string>& flags) {
     Store store;
@@ -45,7 +40,7 @@ TEST(GameScripts, EveryViewThatOpensWithoutItemsIsTappableAndClosesAgain) {
         SCOPED_TRACE(c.script);
         test::TempDir data;
         seed(data.path(), c.openDoors);
-        auto r = runGame(data.path(), kScripts + c.script);
+        auto r = test::play(data.path(), kScripts + c.script);
         EXPECT_EQ(r.status, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
         EXPECT_EQ(r.err.find("error:"), std::string::npos);
     }
@@ -73,7 +68,7 @@ TEST(GameScripts, AfterAKillInAViewTheNextStartShowsRoomZeroWithTheProgress) {
         for (auto& t : c.taps) before += "tap " + t + "\nwait 0.6\n";
         before += "expect shown " + c.shownBeforeKill + "\nkill\n";
         data.write("before.txt", before);
-        auto killed = runGame(data.path(), data.file("before.txt"));
+        auto killed = test::play(data.path(), data.file("before.txt"));
         EXPECT_NE(killed.status, 0) << killed.err;
 
         data.write("after.txt",
@@ -93,7 +88,7 @@ TEST(GameScripts, AfterAKillInAViewTheNextStartShowsRoomZeroWithTheProgress) {
                    // The stored progress still decides the door's view.
                    "tap turnLBtn\nwait 0.6\ntap Btn_R01_R01Wall00_00\nwait 0.1\ntap Btn_R01_Room02Door00_01\nwait 0.1\n"
                    "expect shown R01_Room02Door00_03\n");
-        auto resumed = runGame(data.path(), data.file("after.txt"));
+        auto resumed = test::play(data.path(), data.file("after.txt"));
         EXPECT_EQ(resumed.status, 0) << resumed.err.substr(resumed.err.size() > 2000 ? resumed.err.size() - 2000 : 0);
     }
 }

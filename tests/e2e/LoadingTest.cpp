@@ -18,8 +18,7 @@ class LoadingProgram : public ::testing::Test {
 protected:
     test::ProcessResult play(const std::string& contentUrl, const std::string& script) {
         dir.write("script.txt", script);
-        return test::runPelora({"--headless", "--platform", "editor", "--data-dir", dir.file("data"), "--cache-dir",
-                                dir.file("cache"), "--content-url", contentUrl, "--script", dir.file("script.txt")});
+        return test::play(dir.file("data"), dir.file("script.txt"), "editor", contentUrl);
     }
     test::TempDir dir;
 };

@@ -6,13 +6,15 @@ namespace pelora::test {
 
 std::string scriptsDir() { return std::string(PELORA_SOURCE_DIR) + "/tests/e2e/scripts/"; }
 
-std::vector<std::string> playArgs(const std::string& dataDir, const std::string& scriptFile, const char* platform) {
+std::vector<std::string> playArgs(const std::string& dataDir, const std::string& scriptFile, const char* platform,
+                                  const std::string& contentUrl) {
     return {"--headless", "--platform", platform, "--lang", "en", "--data-dir", dataDir,
-            "--content-url", "file://" + gamePack() + "/", "--script", scriptFile};
+            "--content-url", contentUrl.empty() ? "file://" + gamePack() + "/" : contentUrl, "--script", scriptFile};
 }
 
-ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform) {
-    return runPelora(playArgs(dataDir, scriptFile, platform));
+ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform,
+                   const std::string& contentUrl) {
+    return runPelora(playArgs(dataDir, scriptFile, platform, contentUrl));
 }
 
 std::string tail(const std::string& output, size_t chars) {

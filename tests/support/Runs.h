@@ -12,9 +12,12 @@ namespace pelora::test {
 std::string scriptsDir();
 
 // The binary, headless, on a data folder and a script (each game gets its own bundle cache
-// inside its data folder from runPelora), with the content pack of the tests.
-std::vector<std::string> playArgs(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor");
-ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor");
+// inside its data folder from runPelora), with the content pack of the tests, or the content
+// of contentUrl when one is given.
+std::vector<std::string> playArgs(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor",
+                                  const std::string& contentUrl = "");
+ProcessResult play(const std::string& dataDir, const std::string& scriptFile, const char* platform = "editor",
+                   const std::string& contentUrl = "");
 
 // The last `chars` characters of a run's output: enough to see what failed.
 std::string tail(const std::string& output, size_t chars = 3000);
