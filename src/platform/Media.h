@@ -2,11 +2,36 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace pelora {
 
-using Bytes = std::vector<std::uint8_t>;
+// Growing a byte buffer leaves the new bytes as they are instead of zeroing them: every buffer
+// that is sized before it is filled (a bundle entry, a file's tail) is written over whole at
+// once, and zeroing megabytes of pictures first was a measurable part of loading the content.
+// Everything else (appending, copying, constructing from values) behaves as std::allocator.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 // A picture as the content store holds it: the PNG bytes and the native size read from the
 // header. Nothing is decoded until a backend draws it. A sprite may be a slice of a larger
