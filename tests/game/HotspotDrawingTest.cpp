@@ -163,6 +163,51 @@ TEST(HotspotDrawing, LockControlsDisplaysAndCluesDoNotLieOnOneAnother) {
     }
 }
 
+// A native ad card hangs on a notice board its view draws for it, where it covers nothing the
+// player needs (a hotspot, an item lying there, a clue or part of a lock) and lies clear of
+// every button of the header and of the navigation, the camera's shutter included.
+TEST(HotspotDrawing, EachNativeAdCardHangsOnItsNoticeBoardClearOfButtonsAndThings) {
+    Json drawn = readJson(test::gamePack() + "/drawn.json");
+    Json layout = readJson(std::string(PELORA_SOURCE_DIR) + "/data/content/layout.json");
+    test::World w(test::gameScene(Platform::Android));
+    w.startGame();
+    w.advance(3);
+    // Where an object lies on the canvas, from the top left as the layout gives it.
+    auto placed = [](GameObject& o) {
+        Rect l = o.rect().rect();
+        Affine xf = o.rect().worldMatrix();
+        Vec2 a = xf.apply({l.x, l.y}), b = xf.apply({l.x + l.w, l.y + l.h});
+        double top = 1334 - std::max(a.y, b.y);
+        return Box{std::min(a.x, b.x), top, std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    ASSERT_EQ(layout.at("nativePanels").size(), 5u);
+    for (auto& [name, card] : layout.at("nativePanels").items()) {
+        const std::string on = card.at("on");
+        SCOPED_TRACE(name + " on " + on);
+        Box box = boxOf(card.at("box"));
+        const Json& marks = drawn.at("pictures").at(on);
+        ASSERT_TRUE(marks.contains("NoticeBoard")) << on << " draws no board for its card";
+        EXPECT_TRUE(covers(boxOf(marks.at("NoticeBoard")), box)) << "the board does not reach round the card " << text(box);
+        for (auto& [mark, r] : marks.items())
+            if (mark != "NoticeBoard" && (mark.rfind("clue:", 0) == 0 || mark.find('/') != std::string::npos))
+                EXPECT_FALSE(overlap(box, boxOf(r))) << "the card lies on " << mark;
+        for (const char* group : {"spots", "lying", "overlays", "lockImages"})
+            for (auto& [thing, o] : layout.at(group).items())
+                if (o.at("on") == on) EXPECT_FALSE(overlap(box, boxOf(o.at("box")))) << "the card lies on " << thing;
+        show(w, on);
+        GameObject* panel = w.engine.Find(name);
+        ASSERT_TRUE(panel && panel->visible()) << name << " does not show on its view";
+        Box at = placed(*panel);
+        EXPECT_TRUE(covers(at, box) && covers(box, at)) << name << " lies at " << text(at) << ", not at " << text(box);
+        for (const char* button : {"MenuBtn", "CameraMenuBtn", "HintCameraBtn", "CompleteButton", "zoomDBtn", "turnLBtn", "turnRBtn"}) {
+            auto all = w.engine.activeScene()->all(button);
+            ASSERT_FALSE(all.empty()) << button;
+            EXPECT_FALSE(overlap(at, placed(*all.front()))) << name << " lies on " << button << " at " << text(placed(*all.front()));
+        }
+        hide(w, on);
+    }
+}
+
 // What the game shows of an object agrees everywhere: once an object has changed (the box
 // opened), the wall view and the room picture that show it lay its changed picture over
 // themselves, from the moment it changes and again after a restart; until then they show none.

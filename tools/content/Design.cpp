@@ -87,6 +87,8 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
             for (auto& [object, s] : j.at("states").items()) out.objectStates[object] = s.get<std::string>();
         if (j.contains("alsoOn"))
             for (auto& [view, list] : j.at("alsoOn").items()) out.closeUpParts[view] = placedList(list);
+        if (j.contains("nativePanels"))
+            for (auto& [name, card] : j.at("nativePanels").items()) out.adCards[card.at("on").get<std::string>()] = box(card.at("box"));
         for (auto& room : out.rooms)
             for (int w = 0; w < 2; ++w) {
                 char key[32];

@@ -68,6 +68,9 @@ struct PictureDesignFile {
     // the shelf's four compartments), which gets a picture of each changed as well.
     std::map<std::string, std::vector<PlacedObject>> closeUpParts;
     double headerHeight = 0;  // the game scene's header bar covers this much of the top
+    // The native ad cards of the game scene, by the view each lies on ("R02_R02Wall00_00"): that
+    // wall, on all its pictures, or that close-up draws a notice board under the card.
+    std::map<std::string, std::array<double, 4>> adCards;
 
     const RoomDesign* room(int number) const;
 };

@@ -137,6 +137,8 @@ Clearance clearanceOf(const Context& ctx, int room) {
         std::snprintf(half, sizeof half, "Room%02d/%d", room, w);
         if (auto it = ctx.design.placed.find(view); it != ctx.design.placed.end()) add(out.onView[w], it->second);
         if (auto it = ctx.design.placed.find(half); it != ctx.design.placed.end()) add(out.onRoom[w], it->second);
+        for (auto& [on, card] : ctx.design.adCards)
+            if (on.rfind(view, 0) == 0) out.card[w] = Box{card[0], card[1], card[2], card[3]};
         for (auto& [picture, boxes] : ctx.design.lyingOn) {
             bool onView = picture.rfind(view, 0) == 0;
             char roomName[16];
@@ -197,6 +199,22 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     // Where the close-up's hotspots lie (layout.json).
     const auto& a = ctx.design.closeUpArea;
     Box area{a[0], a[1], a[2], a[3]};
+    // A close-up that hangs a native ad card has the card's notice board on the wall above its
+    // object, which stands a little further away, clear under it (its hotspots lie there too).
+    if (auto card = ctx.design.adCards.find(ctx.job.name); card != ctx.design.adCards.end() && d.nearer.empty()) {
+        Box cardBox{card->second[0], card->second[1], card->second[2], card->second[3]};
+        noticeBoard(c, cardBox, p, 1);
+        Canvas scratch(c.width(), c.height(), true);
+        if (!ctx.motif(scratch, m, area, p, d.state)) return false;
+        double top = area.y + area.h;
+        for (const Canvas::Mark& mk : scratch.marks()) top = std::min(top, mk.box.y);
+        Box board = noticeBoardAround(cardBox, 1);
+        double bottom = area.y + area.h, clearTop = board.y + board.h + 16;
+        if (top < clearTop) {
+            double f = (bottom - clearTop) / (bottom - top);
+            area = {area.px(0.5) - area.w * f / 2, bottom - area.h * f, area.w * f, area.h * f};
+        }
+    }
     // A closer look ("detail") draws the same object in the same frame, so nothing the puzzle
     // needs is cut off, and the motif shows its detail in that state; one that says which part
     // it comes near to ("nearer") is drawn enlarged round that part. What lies in an opened

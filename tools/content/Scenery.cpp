@@ -320,9 +320,10 @@ void window(Canvas& c, Box b, const Palette& p, double s) {
 }
 
 struct Prop {
-    enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce, Pendant } kind;
-    Box box;  // on the wall view
+    enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce, Pendant, Board } kind;
+    Box box;  // on the wall view (a board: its card's)
     int variant = 0;
+    bool viewOnly = false;  // no room for it on the room picture
 };
 
 const double kWallFloor = 1334 * 0.74;  // the floor line of a wall view
@@ -347,27 +348,27 @@ std::vector<Prop> candidatesOf(int room, int wall) {
         case 3:  // the counter, by the dog: the menu board and a shelf of jars
             return {{Prop::Menu, {330, 390, 170, 210}}, {Prop::Shelf, {510, 560, 200, 130}, 0},
                     {Prop::Frame, {520, 250, 150, 110}, 1}, pendantAt(150)};
-        case 4:  // the music corner, by its door: a window and records on the wall
-            return {{Prop::Window, {440, 215, 270, 130}}, {Prop::Frame, {60, 390, 150, 130}, 2},
-                    {Prop::Frame, {560, 390, 130, 130}, 2}, pendantAt(200)};
+        case 4:  // the music corner, by its door: the notice board, a window, records on the wall
+            return {{Prop::Window, {530, 222, 170, 124}}, {Prop::Frame, {60, 390, 150, 130}, 2},
+                    {Prop::Frame, {560, 390, 130, 130}, 2}};
         case 5:  // the music corner, by the gramophone: shelves of books, a record, a window
             return {{Prop::Window, {220, 215, 260, 130}}, {Prop::Frame, {320, 420, 150, 150}, 2},
                     {Prop::Shelf, {40, 600, 210, 130}, 2}, {Prop::Shelf, {500, 600, 210, 130}, 2},
                     {Prop::Frame, {540, 400, 150, 120}, 0}, pendantAt(560)};
-        case 6:  // the shelf room, by its two doors: a window between two pictures
-            return {{Prop::Window, {200, 215, 350, 130}}, {Prop::Frame, {40, 420, 150, 120}, 1},
-                    {Prop::Frame, {560, 420, 140, 110}, 0}};
+        case 6:  // the shelf room, by its two doors: a window, the notice board between two pictures
+            return {{Prop::Window, {200, 215, 350, 130}}, {Prop::Frame, {34, 420, 130, 110}, 1},
+                    {Prop::Frame, {588, 425, 118, 100}, 0}};
         case 7:  // the shelf room, by the clock: a window, books, a picture
             return {{Prop::Window, {50, 215, 230, 130}}, {Prop::Shelf, {40, 600, 210, 130}, 2},
                     {Prop::Frame, {300, 640, 150, 110}, 0}, pendantAt(600)};
-        case 8:  // the roastery, by the box: sacks of beans on the floor, a shelf of jars
-            return {{Prop::Window, {100, 215, 230, 130}}, {Prop::Shelf, {470, 600, 210, 140}, 0},
+        case 8:  // the roastery, by the box: the notice board, sacks of beans, a shelf of jars
+            return {{Prop::Window, {530, 222, 170, 124}}, {Prop::Shelf, {470, 600, 210, 140}, 0},
                     {Prop::Sack, {265, 850, 105, 137}}, {Prop::Sack, {384, 885, 86, 102}}, pendantAt(560)};
         case 9:  // the roastery, by the roaster: shelves of jars, a picture of beans
             return {{Prop::Window, {230, 215, 290, 130}}, {Prop::Shelf, {40, 520, 210, 140}, 0},
                     {Prop::Frame, {300, 420, 150, 110}, 3}, {Prop::Shelf, {500, 520, 210, 140}, 0}};
-        case 10:  // the back room, by the camera: a window, a picture, a wall lamp
-            return {{Prop::Window, {90, 215, 280, 130}}, {Prop::Frame, {70, 420, 140, 150}, 0},
+        case 10:  // the back room, by the camera: the notice board, a window, a picture, a wall lamp
+            return {{Prop::Window, {530, 222, 170, 124}}, {Prop::Frame, {70, 420, 140, 150}, 0},
                     {Prop::Sconce, {330, 430, 90, 60}}, pendantAt(600)};
         default:  // the back room, by the seal: two pictures and a shelf of books
             return {{Prop::Frame, {70, 420, 140, 150}, 3}, {Prop::Frame, {560, 430, 130, 150}, 0},
@@ -400,13 +401,24 @@ std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
     std::vector<Box> neighbours;  // the other wall's, where the two meet on the room picture
     if (wall == 1)
         for (const Prop& o : propsOfWall(room, 0, clear)) neighbours.push_back(onRoomPicture(o, 0));
-    for (const Prop& prop : candidatesOf(room, wall)) {
-        bool free = !overlaps(prop.box, {0, 0, 750, 120}, 0);  // under the header bar nothing would be seen
-        for (const Box& t : clear.onView[wall]) free = free && !overlaps(prop.box, t, 14);
-        Box mapped = onRoomPicture(prop, wall);
+    auto freeOnRoom = [&](const Box& mapped) {
+        bool free = true;
         for (const auto& side : clear.onRoom)
             for (const Box& t : side) free = free && !overlaps(mapped, t, 8);
         for (const Box& t : neighbours) free = free && !overlaps(mapped, t, 20);
+        return free;
+    };
+    // The board under a native ad card hangs where the card is, whatever else the wall would
+    // have there; the room picture shows it too where it has the room.
+    if (clear.card[wall]) {
+        Prop board{Prop::Board, noticeBoardAround(*clear.card[wall], 1)};
+        board.viewOnly = !freeOnRoom(onRoomPicture(board, wall));
+        out.push_back(board);
+    }
+    for (const Prop& prop : candidatesOf(room, wall)) {
+        bool free = !overlaps(prop.box, {0, 0, 750, 120}, 0);  // under the header bar nothing would be seen
+        for (const Box& t : clear.onView[wall]) free = free && !overlaps(prop.box, t, 14);
+        free = free && freeOnRoom(onRoomPicture(prop, wall));
         for (const Prop& o : out) free = free && !overlaps(prop.box, o.box, 14);
         if (free) out.push_back(prop);
     }
@@ -422,6 +434,11 @@ void drawProp(Canvas& c, const Prop& prop, Box at, const Palette& p, double s) {
         case Prop::Sack: sack(c, at); break;
         case Prop::Sconce: sconce(c, at.px(0.5), at.py(0.3), p, s); break;
         case Prop::Pendant: pendant(c, at.px(0.5), kTop - 10, 42 * s, p, s); break;
+        case Prop::Board: {
+            double m = 12 * s;  // the board reaches this far round its card
+            noticeBoard(c, {at.x + m, at.y + m, at.w - 2 * m, at.h - 2 * m}, p, s);
+            break;
+        }
     }
 }
 
@@ -560,6 +577,7 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int w
     for (int w = 0; w < 2; ++w) {
         if (wall >= 0 && w != wall) continue;
         for (const Prop& prop : propsOfWall(room, w, clear)) {
+            if (overview && prop.viewOnly) continue;
             double s = wall < 0 ? kRoomScale : 1.0;
             Box at = wall < 0 ? onRoomPicture(prop, w) : prop.box;
             drawProp(c, prop, at, p, s);
@@ -588,6 +606,57 @@ void drawRoomLight(Canvas& c, int room, double floorY) {
     for (auto [x, y] : lights.lamps) glow(c, x, y, 130 * lights.scale, kWarmLight, room == 4 ? 0.2 : 0.15);
     // The corners fall into shade.
     vignette(c, b.h * 0.5, b.h * 0.42, b.h * 0.62, 0.3);
+}
+
+Box noticeBoardAround(Box card, double scale) {
+    double m = 12 * scale;
+    return {card.x - m, card.y - m, card.w + 2 * m, card.h + 2 * m};
+}
+
+void noticeBoard(Canvas& c, Box card, const Palette& p, double s) {
+    Box b = noticeBoardAround(card, s);
+    c.mark("NoticeBoard", b);
+    Rgb cork{0.72, 0.55, 0.36}, wood = p.trim.darker(0.15);
+    c.roundRect({b.x + 5 * s, b.y + 7 * s, b.w, b.h}, 6 * s, Rgb{0, 0, 0, 0.22});
+    c.roundRect(b, 6 * s, wood);
+    c.rect({b.x + 3 * s, b.y + 2 * s, b.w - 6 * s, 2 * s}, wood.lighter(0.3));
+    Box in{b.x + 9 * s, b.y + 9 * s, b.w - 18 * s, b.h - 18 * s};
+    c.rect(in, cork);
+    // The cork's grain: small flecks, lighter and darker.
+    int flecks = int(in.w * in.h / (90 * s * s));
+    for (int i = 0; i < flecks; ++i) {
+        double x = in.x + hash(i, 3, int(b.x)) * in.w, y = in.y + hash(i, 4, int(b.y)) * in.h;
+        c.circle(x, y, (0.8 + hash(i, 5, 9) * 1.4) * s, hash(i, 6, 9) < 0.5 ? cork.darker(0.18) : cork.lighter(0.16));
+    }
+    c.rect({in.x, in.y, in.w, 4 * s}, Rgb{0, 0, 0, 0.12});
+    // While no card hangs there: a postcard of a cup, a leaflet of beans, a photo of hills.
+    auto pinned = [&](Box at, double tilt, Rgb paper, int kind) {
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, at.px(0.5), at.py(0.5));
+        cairo_rotate(cr, tilt);
+        Box q{-at.w / 2, -at.h / 2, at.w, at.h};
+        c.rect({q.x + 2 * s, q.y + 3 * s, q.w, q.h}, Rgb{0, 0, 0, 0.2});
+        c.rect(q, paper);
+        Box pic = q.sub(0.12, 0.12, 0.76, 0.62);
+        if (kind == 0) {
+            c.rect(pic, p.accent.lighter(0.55));
+            c.roundRect(pic.sub(0.3, 0.3, 0.36, 0.45), 3 * s, kWhite);
+            c.ellipse(pic.sub(0.28, 0.24, 0.4, 0.14), Rgb{0.35, 0.2, 0.12});
+        } else if (kind == 1) {
+            for (int k = 0; k < 3; ++k) c.ellipse(pic.sub(0.1 + 0.28 * k, 0.3 + 0.1 * (k % 2), 0.24, 0.34), Rgb{0.42, 0.25, 0.14});
+        } else {
+            verticalGradient(c, pic, kSky, kSky.lighter(0.5));
+            c.polygon({pic.x, pic.py(0.75), pic.px(0.45), pic.py(0.4), pic.px(1), pic.py(0.7), pic.px(1), pic.py(1), pic.x, pic.py(1)},
+                      Rgb{0.45, 0.62, 0.35});
+        }
+        c.circle(0, q.y + 4 * s, 3.5 * s, kind == 1 ? Rgb{0.8, 0.25, 0.2} : Rgb{0.25, 0.45, 0.75});
+        cairo_restore(cr);
+    };
+    double h = in.h * 0.78;
+    pinned({in.px(0.07), in.py(0.1), h * 1.3, h}, -0.06, Rgb{0.97, 0.95, 0.9}, 0);
+    pinned({in.px(0.42), in.py(0.14), h * 0.95, h * 0.8}, 0.05, Rgb{0.93, 0.86, 0.7}, 1);
+    pinned({in.px(0.7), in.py(0.08), h * 1.1, h * 0.85}, -0.04, kWhite, 2);
 }
 
 void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY) {

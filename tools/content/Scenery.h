@@ -4,6 +4,7 @@
 // the furnishing that is not a hotspot (frames, shelves of jars, sacks, a menu board). Drawn
 // from the palette and the room number only, with noise from a fixed hash, so every build
 // draws the same pixels; the close-ups use the same surfaces, nearer.
+#include <optional>
 #include <vector>
 
 #include "Motifs.h"
@@ -20,6 +21,9 @@ void contactShadow(Canvas& c, Box object, double floorY);
 // there, on its wall view and on the room picture.
 struct Clearance {
     std::vector<Box> onView[2], onRoom[2];
+    // Where a wall view hangs a native ad card: the wall draws a notice board under it, on all
+    // its pictures, and its other furnishing keeps clear of it.
+    std::optional<Box> card[2];
 };
 
 // A wall view (`wall` 0 or 1) or the room picture (-1): everything behind the objects, each
@@ -31,6 +35,11 @@ void drawRoomLight(Canvas& c, int room, double floorY);
 // A close-up: the same wall nearer, and the table or floor the object stands on.
 void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY);
 void drawCloseUpLight(Canvas& c, double surfaceY);
+// The notice board a native ad card hangs on: a framed cork board a little larger than the
+// card, with a few pinned pictures that show while no card is up.
+void noticeBoard(Canvas& c, Box card, const Palette& p, double scale);
+// How far the board reaches round its card.
+Box noticeBoardAround(Box card, double scale);
 
 // Behind a cut-in's action, inside its frame: the room it happens in, its wall dressed as in
 // its views, its own floor (the counter's tiles, the other rooms' boards); for no room (-1: what

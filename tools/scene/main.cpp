@@ -179,8 +179,8 @@ private:
             add(s.at("on"), spot);
         }
         if (!bound.empty()) throw Failure("layout.json places no hotspot " + *bound.begin());
-        Json panelBox = layout_.at("nativePanelBox");
-        for (auto& [name, on] : layout_.at("nativePanels").items()) add(on, nativePanel(name, panelBox));
+        // Each card hangs on a notice board its view draws for it, clear of the view's things.
+        for (auto& [name, card] : layout_.at("nativePanels").items()) add(card.at("on"), nativePanel(name, card.at("box")));
     }
 
     // A native ad slot on a wall: a card with the small "Ad" badge every native ad carries, and
@@ -203,7 +203,7 @@ private:
                       {"image", {{"color", "#e0a83a"}, {"raycastTarget", false}, {"radius", 6}}},
                       {"children", {{{"name", name + "_BadgeText"}, {"rect", {{"anchor", "stretch"}}},
                                      {"text", {{"text", "Ad"}, {"size", 15}, {"color", "#ffffff"}, {"align", "center"}}}}}}};
-        return {{"name", name}, {"active", false}, {"rect", boxRect(box)}, {"image", {{"color", "#fff8ecf2"}, {"radius", 16}}},
+        return {{"name", name}, {"active", false}, {"rect", boxRect(box)}, {"image", {{"color", "#fff8ec"}, {"radius", 16}}},
                 {"children", {frame, badge}}};
     }
 
