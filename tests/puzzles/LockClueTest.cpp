@@ -121,9 +121,16 @@ std::vector<int> readClue(const Design& d, std::string_view lock, size_t length)
             for (auto& entry : view.at("legend"))
                 if (entry[0] == n) tokens.push_back(entry[1]);
     } else if (kind == "receipt") {
-        std::string code;
-        for (auto& row : c.at("rows")) code += std::to_string(row[1].get<int>());
-        for (char ch : code) tokens.push_back(std::string(1, ch));
+        // Each cell of the keypad's display is labelled with one thing sold; it takes how many
+        // times the receipt draws that thing. A thing on two lines, or on none, has no one count.
+        std::vector<int> out;
+        for (auto& tab : view.at("tabs")) {
+            int count = -1, lines = 0;
+            for (auto& row : c.at("rows"))
+                if (row[0] == tab) count = row[1].get<int>(), ++lines;
+            out.push_back(lines == 1 && count >= 0 && count <= 9 ? count : -1);
+        }
+        return out;
     } else if (kind == "lamps") {
         for (auto& t : c.at("pictures")) tokens.push_back(t);
     }
@@ -155,11 +162,13 @@ TEST(LockClues, EachCluesShownAnswerIsTheLocksAnswer) {
     for (auto& e : tapLocks()) check(e.name, ints(e.answer));
     check("Box02", ints(box02Answer()));
     check("Game00", ints(gameLampOrder()));
-    // The keypad takes the quantities of the receipt as one number.
+    // The keypad takes the counts of the receipt as one number, one digit to a labelled cell,
+    // and the receipt sells nothing its cells do not ask for.
     covered.insert("Shelf03");
     std::string code;
-    for (int v : readClue(d, "Shelf03", 0)) code += char('0' + v);
+    for (int v : readClue(d, "Shelf03", 0)) code += v < 0 ? '?' : char('0' + v);
     EXPECT_EQ(code, std::string(kShelf03Answer));
+    EXPECT_EQ(d.clue("Shelf03").at("rows").size(), d.clues.at("lockViews").at(d.viewOf("Shelf03")).at("tabs").size());
     // Every clue says, in words, where it is, what is seen and how the answer follows.
     for (auto& [lock, c] : d.clues.at("clues").items())
         for (const char* key : {"where", "sees", "follows"}) EXPECT_FALSE(c.value(key, "").empty()) << lock << " " << key;

@@ -65,6 +65,8 @@ struct LockView {
     Box face;
     std::vector<Control> controls;
     std::vector<std::pair<std::string, Box>> images;  // from layout.json's lockImages
+    std::vector<std::string> tabs;  // the keypad's labels over its display's digits, left to right
+    double digitSize = 0, digitSpacing = 0;  // the keypad display's text, as layout.json sets it
 };
 
 // Loaded once before the pictures are drawn (by several threads), read-only after.
@@ -328,6 +330,72 @@ std::string symbolOfPicture(const PictureDesignFile& design, const std::string& 
     return it == design.pictures.end() ? "" : it->second.symbol;
 }
 
+// What the register sells, as the receipt and the keypad's labels draw it: small, outlined, each
+// its own silhouette, so a white cup reads on a white slip and a coffee is never taken for a cup.
+bool goods(Canvas& c, const std::string& what, Box b) {
+    Box s = b.square();
+    const Rgb line = kDark.alpha(0.85), coffee{0.36, 0.22, 0.12}, china{0.99, 0.99, 0.97};
+    const double w = std::max(1.5, s.w * 0.05);
+    auto cupShape = [&](Rgb band, bool full) {
+        Box body = s.sub(0.1, 0.3, 0.64, 0.56);
+        c.ring(body.x + body.w, body.py(0.42), body.w * 0.2, line, w * 2.2);
+        c.ring(body.x + body.w, body.py(0.42), body.w * 0.2, china, w);
+        c.roundRect(body, body.w * 0.18, china);
+        c.roundRectStroke(body, body.w * 0.18, line, w);
+        if (full) c.ellipse({body.x + w, body.y - body.h * 0.06, body.w - 2 * w, body.h * 0.2}, coffee);
+        else c.rect(body.sub(0.05, 0.28, 0.9, 0.2), band);
+        c.ellipse(s.sub(0.06, 0.82, 0.8, 0.1), line.alpha(0.5));
+    };
+    if (what == "coffee") {
+        cupShape(Rgb{}, true);
+        for (double fx : {0.3, 0.5})
+            c.polyline({s.px(fx), s.py(0.28), s.px(fx + 0.05), s.py(0.18), s.px(fx), s.py(0.08)}, kPencil.alpha(0.55), w);
+    } else if (what == "cup") {  // an empty cup for sale, with a blue band
+        cupShape(Rgb{0.18, 0.43, 0.69}, false);
+    } else if (what == "cookie") {
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.4, Rgb{0.85, 0.62, 0.32});
+        c.ring(s.px(0.5), s.py(0.5), s.w * 0.4, line, w);
+        for (auto [fx, fy] : {std::pair{0.36, 0.38}, {0.6, 0.33}, {0.45, 0.6}, {0.66, 0.6}})
+            c.circle(s.px(fx), s.py(fy), s.w * 0.055, Rgb{0.3, 0.18, 0.1});
+    } else if (what == "pudding") {
+        std::vector<double> flan = {s.px(0.28), s.py(0.3), s.px(0.72), s.py(0.3), s.px(0.84), s.py(0.82), s.px(0.16), s.py(0.82)};
+        c.polygon(flan, Rgb{0.98, 0.85, 0.4});
+        c.polygon({s.px(0.28), s.py(0.3), s.px(0.72), s.py(0.3), s.px(0.75), s.py(0.42), s.px(0.25), s.py(0.42)}, coffee.lighter(0.2));
+        flan.insert(flan.end(), {s.px(0.28), s.py(0.3)});
+        c.polyline(flan, line, w);
+        c.line(s.px(0.06), s.py(0.86), s.px(0.94), s.py(0.86), line, w * 1.4);
+    } else if (what == "iced_coffee") {
+        std::vector<double> glass = {s.px(0.24), s.py(0.14), s.px(0.76), s.py(0.14), s.px(0.68), s.py(0.92), s.px(0.32), s.py(0.92)};
+        c.polygon(glass, Rgb{0.85, 0.93, 0.97});
+        c.polygon({s.px(0.27), s.py(0.36), s.px(0.73), s.py(0.36), s.px(0.68), s.py(0.92), s.px(0.32), s.py(0.92)}, coffee.lighter(0.15));
+        for (auto [fx, fy] : {std::pair{0.36, 0.42}, {0.52, 0.5}})
+            c.rect({s.px(fx), s.py(fy), s.w * 0.15, s.w * 0.15}, Rgb{0.92, 0.97, 1.0, 0.85});
+        c.line(s.px(0.58), s.py(0.02), s.px(0.5), s.py(0.5), Rgb{0.8, 0.2, 0.2}, w * 1.4);
+        glass.insert(glass.end(), {s.px(0.24), s.py(0.14)});
+        c.polyline(glass, line, w);
+    } else if (what == "beans") {  // a bag of beans, its top folded over, a bean on its front
+        std::vector<double> bag = {s.px(0.22), s.py(0.2), s.px(0.78), s.py(0.2), s.px(0.84), s.py(0.9), s.px(0.16), s.py(0.9)};
+        c.polygon(bag, Rgb{0.8, 0.66, 0.48});
+        c.rect(s.sub(0.2, 0.12, 0.6, 0.14), Rgb{0.68, 0.54, 0.38});
+        bag.insert(bag.end(), {s.px(0.22), s.py(0.2)});
+        c.polyline(bag, line, w);
+        bean(c, s.px(0.5), s.py(0.58), s.w * 0.16, 0.5, coffee);
+    } else if (what == "cake") {  // a slice of cake, its tip to the right
+        c.polygon({s.px(0.08), s.py(0.3), s.px(0.92), s.py(0.55), s.px(0.08), s.py(0.86)}, Rgb{0.96, 0.86, 0.62});
+        c.polygon({s.px(0.08), s.py(0.3), s.px(0.92), s.py(0.55), s.px(0.08), s.py(0.44)}, Rgb{0.97, 0.74, 0.8});
+        c.polyline({s.px(0.08), s.py(0.3), s.px(0.92), s.py(0.55), s.px(0.08), s.py(0.86), s.px(0.08), s.py(0.3)}, line, w);
+        c.circle(s.px(0.2), s.py(0.24), s.w * 0.08, Rgb{0.8, 0.1, 0.15});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A dashed rule across a slip.
+void dashes(Canvas& c, double x0, double y, double x1, Rgb colour) {
+    for (double x = x0; x < x1; x += 14) c.line(x, y, std::min(x + 7, x1), y, colour, 2);
+}
+
 // Places for n things scattered over an area, the same for every build.
 std::vector<Box> scatter(Box area, size_t n, double cell) {
     std::vector<Box> out;
@@ -452,20 +520,23 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         return true;
     }
     if (on == "receipt") {
-        // A till receipt: a picture of each thing sold and how many.
-        Box slip = b.sub(0.1, 0, 0.8, 1);
-        paper(c, slip, kWhite, 0.01);
-        double rh = slip.h * 0.86 / k.rows.size();
+        // A till slip with no prices and no total: each line is what was sold, drawn as many
+        // times as it was sold, so a line is a count and nothing invites adding them up.
+        Box slip = b;
+        paper(c, slip, kWhite, 0.008);
+        double top = slip.py(0.04), rh = (slip.h * 0.93) / k.rows.size();
+        c.line(slip.px(0.05), top - 4, slip.px(0.95), top - 4, kPencil.alpha(0.35), 2);
+        size_t most = 1;
+        for (auto& r : k.rows) most = std::max(most, size_t(r.second));
+        double pitch = std::min(rh * 1.05, slip.w * 0.9 / most), side = std::min(pitch * 0.98, rh * 0.9);
         for (size_t i = 0; i < k.rows.size(); ++i) {
-            Box row{slip.x + 14, slip.y + slip.h * 0.07 + i * rh, slip.w - 28, rh};
-            // Each thing on a kraft-coloured chip, so white cups read on the white slip.
-            Box chip{row.x, row.y + 2, rh - 4, rh - 4};
-            c.roundRect(chip, chip.w * 0.2, Rgb{0.80, 0.68, 0.52});
-            c.roundRectStroke(chip, chip.w * 0.2, Rgb{0.55, 0.42, 0.3}, 2);
-            drawMotif(c, k.rows[i].first, chip.sub(0.06, 0.06, 0.88, 0.88), p, "");
-            c.line(row.px(0.3), row.py(0.6), row.px(0.62), row.py(0.6), kPencil.alpha(0.3), 2);
-            c.label("x" + std::to_string(k.rows[i].second), row.sub(0.62, 0.05, 0.36, 0.9), "DejaVu Sans Mono Bold", rh * 0.62, kPencil);
+            Box row{slip.px(0.05), top + i * rh, slip.w * 0.9, rh};
+            if (i > 0) dashes(c, row.x, row.y, row.x + row.w, kPencil.alpha(0.25));
+            for (int j = 0; j < k.rows[i].second; ++j)
+                if (!goods(c, k.rows[i].first, {row.x + j * pitch + (pitch - side) / 2, row.py(0.5) - side / 2, side, side}))
+                    return error = "clues.json: the receipt of " + k.lock + " sells '" + k.rows[i].first + "', which the builder cannot draw", false;
         }
+        c.line(slip.px(0.05), top + k.rows.size() * rh + 4, slip.px(0.95), top + k.rows.size() * rh + 4, kPencil.alpha(0.35), 2);
         return true;
     }
     if (on == "beans" || on == "bubbles") {
@@ -668,6 +739,45 @@ void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
     }
 }
 
+// The keypad's display: the digits typed fill it from the left, one to a cell, and a label over
+// each of the first cells shows what that digit counts. The cells follow the display's text: its
+// size and spacing from layout.json, and the game face's digit advance.
+constexpr double kDigitAdvance = 0.555;  // Noto Sans CJK JP's digits, in ems (all of one width)
+
+struct KeypadCells {
+    std::vector<Box> cells, tabs;
+    Box window;
+};
+
+KeypadCells keypadCells(const LockView& v, Box text) {
+    KeypadCells k;
+    double advance = kDigitAdvance * v.digitSize, pitch = advance + v.digitSpacing;
+    double side = std::min(pitch - 6, 56.0);
+    for (size_t i = 0; i < v.tabs.size(); ++i) {
+        double cx = text.x + advance / 2 + i * pitch;
+        k.cells.push_back({cx - pitch / 2 + 3, text.y + 4, pitch - 6, text.h - 8});
+        k.tabs.push_back({cx - side / 2, text.y - side - 10, side, side});
+    }
+    double top = k.tabs.empty() ? text.y : k.tabs.front().y - 10;
+    k.window = {text.x - v.digitSpacing / 2 - 14, top, text.w + v.digitSpacing / 2 + 28, text.y + text.h + 6 - top};
+    return k;
+}
+
+void keypadDisplay(Canvas& c, const LockView& v, Box text) {
+    KeypadCells k = keypadCells(v, text);
+    c.roundRect(k.window, 14, kDark);
+    for (Box cell : k.cells) c.roundRect(cell, 8, Rgb{0.2, 0.26, 0.2});
+    for (size_t i = 0; i < k.tabs.size(); ++i) {
+        // Each label a kraft tab, like the chips of a register's keys, the good on it.
+        Box tab = k.tabs[i];
+        c.roundRect(tab, tab.w * 0.18, Rgb{0.86, 0.75, 0.58});
+        c.roundRectStroke(tab, tab.w * 0.18, Rgb{0.55, 0.42, 0.3}, 2);
+        goods(c, v.tabs[i], tab.sub(0.08, 0.08, 0.84, 0.84));
+        // A small notch points down into the cell under it.
+        c.polygon({tab.px(0.4), tab.y + tab.h, tab.px(0.6), tab.y + tab.h, tab.px(0.5), tab.y + tab.h + 7}, Rgb{0.86, 0.75, 0.58});
+    }
+}
+
 // Where a lock's controls, windows and marks reach, so its plate can hold them all.
 struct Extent {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -688,7 +798,8 @@ void lockPlate(Canvas& c, const LockView& v, const std::vector<Box>& positions) 
     for (auto& [name, b] : v.images) {
         if (name.rfind("Image_Game", 0) == 0 || name.rfind("upTarPosObj", 0) == 0 || name.rfind("Image_RotateClock00", 0) == 0)
             continue;
-        e.add(name.rfind("Image_Rotate", 0) == 0 ? b.sub(-0.12, -0.12, 1.24, 1.24) : b.sub(-0.07, -0.07, 1.14, 1.14));
+        if (name == "NumShelf03Text") e.add(keypadCells(v, b).window);
+        else e.add(name.rfind("Image_Rotate", 0) == 0 ? b.sub(-0.12, -0.12, 1.24, 1.24) : b.sub(-0.07, -0.07, 1.14, 1.14));
     }
     if (e.empty()) return;
     // What the rank marks and a legend add above or below the positions.
@@ -789,7 +900,7 @@ bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design,
             // A position of a tap lock, empty until it is filled.
             c.ring(b.px(0.5), b.py(0.5), b.w * 0.3, kDark.alpha(0.6), 3);
         } else if (name == "NumShelf03Text") {
-            c.roundRect(b.sub(-0.03, -0.1, 1.06, 1.2), 12, kDark);
+            keypadDisplay(c, v, b);
         } else {
             // The window a wheel or a piece sits in.
             c.roundRect(b.sub(-0.06, -0.06, 1.12, 1.12), b.w * 0.14, frameOf(b, kDark.alpha(0.85)));
@@ -907,6 +1018,7 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
             if (o.contains("legend"))
                 for (auto& e : o.at("legend")) v.legend.push_back({e.at(0).get<int>(), e.at(1).get<std::string>()});
             if (o.contains("face")) v.hasFace = true, v.face = boxOf(o.at("face"));
+            v.tabs = strings(o, "tabs");
             v.plate = o.value("plate", 0);
             d.lockViews[view] = std::move(v);
         }
@@ -918,7 +1030,12 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
         if (layout.contains("lockImages"))
             for (auto& [name, o] : layout.at("lockImages").items()) {
                 auto it = d.lockViews.find(o.at("on").get<std::string>());
-                if (it != d.lockViews.end()) it->second.images.push_back({name, boxOf(o.at("box"))});
+                if (it == d.lockViews.end()) continue;
+                it->second.images.push_back({name, boxOf(o.at("box"))});
+                if (name == "NumShelf03Text") {
+                    it->second.digitSize = o.at("text").value("size", 0.0);
+                    it->second.digitSpacing = o.at("text").value("letterSpacing", 0.0);
+                }
             }
     } catch (const std::exception& e) {
         return error = path + ": " + e.what(), false;
