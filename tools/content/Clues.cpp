@@ -248,20 +248,6 @@ void match(Canvas& c, Box b, bool burnt) {
     }
 }
 
-// A dog's paw print, the toes pointing `degrees` clockwise from up.
-void paw(Canvas& c, Box b, double degrees, Rgb ink) {
-    Box s = b.square();
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, s.px(0.5), s.py(0.5));
-    cairo_rotate(cr, degrees * M_PI / 180);
-    double u = s.w;
-    c.ellipse({-u * 0.2, -u * 0.02, u * 0.4, u * 0.34}, ink);
-    const double toes[4][2] = {{-0.27, -0.12}, {-0.1, -0.3}, {0.1, -0.3}, {0.27, -0.12}};
-    for (auto& t : toes) c.ellipse({u * t[0] - u * 0.08, u * t[1] - u * 0.1, u * 0.16, u * 0.2}, ink);
-    cairo_restore(cr);
-}
-
 // The treats of the postcard, each the shape of one of the note's marks.
 void treat(Canvas& c, Box b, const std::string& mark) {
     Box s = b.square();
@@ -456,9 +442,10 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
             Box cell{grid.x + (i % cols) * cw, grid.y + (i / cols) * ch, cw, ch};
             c.rect(cell.sub(0.03, 0.03, 0.94, 0.94), Rgb{0.96, 0.95, 0.92});
             c.label(std::to_string(i + 1), cell.sub(0.06, 0.04, 0.3, 0.26), kFont, ch * 0.2, kPencil.alpha(0.6));
-            std::string sym = symbolOfPicture(design, k.pictures[i]);
-            double deg = sym == "arrow_right" ? 90 : sym == "arrow_down" ? 180 : sym == "arrow_left" ? 270 : 0;
-            paw(c, cell.sub(0.2, 0.22, 0.6, 0.7), deg, Rgb{0.42, 0.27, 0.17});
+            // The very print the signboard's wheel shows, so a wheel is set by matching, not by
+            // working out which way a paw points.
+            if (!drawSymbol(c, symbolOfPicture(design, k.pictures[i]), cell.sub(0.14, 0.2, 0.72, 0.76), colourOfPicture(design, k.pictures[i])))
+                return error = "clues.json: the calendar of " + k.lock + " needs the signboard's paw prints", false;
         }
         return true;
     }

@@ -1092,6 +1092,23 @@ void arrow(Canvas& c, Box b, Rgb colour, double degrees) {
     cairo_restore(cr);
 }
 
+// A dog's paw print, its toes pointing `degrees` clockwise from up: a broad heel pad and four
+// toes fanned out in front of it, as the dog of the calendar leaves them.
+void paw(Canvas& c, Box b, Rgb ink, double degrees) {
+    Box s = b.square();
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, s.px(0.5), s.py(0.5));
+    cairo_rotate(cr, degrees * M_PI / 180);
+    double u = s.w;
+    // The heel pad: wide, with the three lobes of a real one along its back edge.
+    c.ellipse({-u * 0.22, u * 0.0, u * 0.44, u * 0.3}, ink);
+    for (double fx : {-0.12, 0.0, 0.12}) c.circle(u * fx, u * 0.26, u * 0.08, ink);
+    const double toes[4][2] = {{-0.29, -0.1}, {-0.11, -0.3}, {0.11, -0.3}, {0.29, -0.1}};
+    for (auto& t : toes) c.ellipse({u * t[0] - u * 0.085, u * t[1] - u * 0.11, u * 0.17, u * 0.22}, ink);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 bool drawMotif(Canvas& c, std::string_view motif, Box b, const Palette& p, std::string_view state) {
@@ -1163,6 +1180,10 @@ bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
     else if (symbol == "arrow_right") arrow(c, s, colour, 90);
     else if (symbol == "arrow_down") arrow(c, s, colour, 180);
     else if (symbol == "arrow_left") arrow(c, s, colour, 270);
+    else if (symbol == "paw_up") paw(c, s, colour, 0);
+    else if (symbol == "paw_right") paw(c, s, colour, 90);
+    else if (symbol == "paw_down") paw(c, s, colour, 180);
+    else if (symbol == "paw_left") paw(c, s, colour, 270);
     else return false;
     return true;
 }

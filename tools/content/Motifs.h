@@ -18,7 +18,7 @@ struct Palette {
 
 // False when the motif is unknown (nothing drawn).
 bool drawMotif(Canvas& c, std::string_view motif, Box b, const Palette& p, std::string_view state = "");
-// A lock symbol: "circle", "star", "arrow_up", "colour:#rrggbb", "dot", "on", "off", ...
+// A lock symbol: "circle", "star", "arrow_up", "paw_up", "colour:#rrggbb", "dot", "on", "off", ...
 bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour);
 std::vector<std::string> knownMotifs();
 
