@@ -642,17 +642,65 @@ void flag(Canvas& c, Box b, const Palette& p, std::string_view) {
     for (int i = 0; i < 3; ++i) c.rect(cloth.sub(0, i * 0.33, 1, 0.16), i % 2 ? kBlue : kRed);
 }
 
+// The name tag's card, as the item shows it and as it sits in the camera's frame: the café's name
+// on the left, and on the right the place of a gold star, bare or under a red sticker whose
+// corner curls up over a glint of the gold.
+void tagCard(Canvas& c, Box tag, bool sticker) {
+    double edge = std::max(2.0, tag.h * 0.07);
+    c.roundRect(tag, tag.h * 0.16, kWhite);
+    c.roundRectStroke(tag, tag.h * 0.16, kBlue, edge);
+    c.label("PELORA", tag.sub(0.07, 0.24, 0.5, 0.52), "Sans Bold", tag.h * 0.3, kBlue);
+    Box spot = tag.sub(0.6, 0.1, 0.36, 0.8).square();
+    drawSymbol(c, "star", spot, kBrass.darker(0.35));
+    drawSymbol(c, "star", spot.sub(0.08, 0.08, 0.84, 0.84), kYellow);
+    if (!sticker) return;
+    // The sticker covers the star's place whole; its top right corner is peeled back.
+    Box st = tag.sub(0.58, 0.06, 0.38, 0.88);
+    double fold = st.w * 0.5;
+    Rgb red = kRed.lighter(0.05);
+    c.polygon({st.x, st.y, st.x + st.w - fold, st.y, st.x + st.w, st.y + fold, st.x + st.w, st.y + st.h, st.x, st.y + st.h}, red);
+    c.polyline({st.x + st.w - fold, st.y, st.x, st.y, st.x, st.y + st.h, st.x + st.w, st.y + st.h, st.x + st.w, st.y + fold},
+               red.darker(0.4), std::max(1.5, edge * 0.6));
+    // Under the lifted corner, the gold shows.
+    c.polygon({st.x + st.w - fold, st.y, st.x + st.w, st.y, st.x + st.w, st.y + fold}, kYellow);
+    // The corner itself, turned over: the sticker's pale back, its shadow on the red.
+    c.polygon({st.x + st.w - fold, st.y, st.x + st.w, st.y + fold, st.x + st.w - fold * 0.86, st.y + fold * 0.86},
+              Rgb{0, 0, 0, 0.25});
+    c.polygon({st.x + st.w - fold, st.y, st.x + st.w, st.y + fold, st.x + st.w - fold * 0.78, st.y + fold * 0.78}, kPaper);
+    c.polyline({st.x + st.w - fold, st.y, st.x + st.w - fold * 0.78, st.y + fold * 0.78, st.x + st.w, st.y + fold},
+               red.darker(0.4), std::max(1.5, edge * 0.6));
+}
+
 void camera(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box body = b.sub(0.1, 0.3, 0.8, 0.45);
     c.roundRect(body, body.h * 0.12, kBlack.lighter(0.2));
     c.rect(body.sub(0.1, -0.12, 0.25, 0.14), kBlack.lighter(0.3));
     c.circle(body.px(0.5), body.py(0.5), body.h * 0.35, kMetal);
     c.circle(body.px(0.5), body.py(0.5), body.h * 0.25, kBlack);
-    c.circle(body.px(0.45), body.py(0.42), body.h * 0.06, kWhite.alpha(0.6));
+    c.circle(body.px(0.45), body.py(0.42), body.w * 0.03, kWhite.alpha(0.6));
     c.mark("body", body.sub(0, -0.12, 0.62, 1.12));
+    // On its side, the owner's name-tag holder: a clear sleeve in the tag's blue, the shape of the
+    // tag, with the outline of the tag's gold star printed where the star goes. Once the tag is in,
+    // it shows the tag.
     Box frame = body.sub(0.66, 0.72, 0.3, 0.22);
-    c.rect(frame, kMetal.darker(0.3));
-    c.rect(frame.sub(0.1, 0.15, 0.8, 0.7), is(state, "fitted") || opened(state) ? kWhite : kBlack.lighter(0.1));
+    c.roundRect({frame.x + 2, frame.y + 3, frame.w, frame.h}, frame.h * 0.2, Rgb{0, 0, 0, 0.35});
+    c.roundRect(frame, frame.h * 0.2, kMetal.lighter(0.2));
+    Box slot = frame.sub(0.06, 0.1, 0.88, 0.8);
+    if (is(state, "fitted") || opened(state)) {
+        tagCard(c, slot, false);
+    } else {
+        c.roundRect(slot, slot.h * 0.16, Rgb{0.86, 0.92, 0.98});
+        c.roundRectStroke(slot, slot.h * 0.16, kBlue, std::max(2.0, slot.h * 0.07));
+        Box spot = slot.sub(0.6, 0.1, 0.36, 0.8).square();
+        std::vector<double> outline;
+        for (int k = 0; k <= 10; ++k) {
+            double a = (k * 36.0 - 90) * M_PI / 180, r = (k % 2 ? 0.45 * 0.45 : 0.45) * spot.w;
+            outline.insert(outline.end(), {spot.px(0.5) + std::cos(a) * r, spot.py(0.52) + std::sin(a) * r});
+        }
+        c.polyline(outline, kBrass.darker(0.2), std::max(2.0, slot.h * 0.06));
+        // A shine across the empty sleeve, so it reads as clear plastic and not as a screen.
+        c.line(slot.px(0.08), slot.py(0.8), slot.px(0.3), slot.py(0.15), kWhite.alpha(0.8), std::max(1.5, slot.h * 0.08));
+    }
     c.mark("frame", frame);
 }
 
@@ -855,24 +903,8 @@ void driver(Canvas& c, Box b, const Palette& p, std::string_view) {
 }
 
 void nameTag(Canvas& c, Box b, const Palette& p, std::string_view state) {
-    Box tag = b.sub(0.15, 0.3, 0.7, 0.4);
-    c.roundRect(tag, b.w * 0.04, kWhite);
-    c.roundRectStroke(tag, b.w * 0.04, kBlue, 3);
-    c.label("PELORA", tag.sub(0.06, 0.2, 0.62, 0.6), "Sans Bold", b.h * 0.1, kBlue);
-    Box corner = tag.sub(0.7, 0.14, 0.24, 0.72).square();
-    if (is(state, "examined")) {
-        // The sticker peeled off: a big gold star under it.
-        drawSymbol(c, "star", corner, kBrass.darker(0.35));
-        drawSymbol(c, "star", corner.sub(0.08, 0.08, 0.84, 0.84), kYellow);
-        return;
-    }
-    // A paper sticker over the tag's corner, its corner lifting: a glint of gold under it.
-    c.rect(corner, kPaper.darker(0.06));
-    c.polygon({corner.px(0.55), corner.y, corner.x + corner.w, corner.y, corner.x + corner.w, corner.py(0.45)}, kYellow);
-    c.polygon({corner.px(0.55), corner.y, corner.x + corner.w, corner.py(0.45), corner.px(0.5), corner.py(0.5)}, kPaper.darker(0.2));
-    c.polyline({corner.x, corner.y, corner.px(0.55), corner.y, corner.px(0.5), corner.py(0.5), corner.x + corner.w, corner.py(0.45),
-                corner.x + corner.w, corner.y + corner.h, corner.x, corner.y + corner.h, corner.x, corner.y},
-               kMetal.darker(0.3), 2);
+    // Large in its box, so the sticker and its curled corner read on the item bar.
+    tagCard(c, b.sub(0.06, 0.22, 0.88, 0.54), !is(state, "examined"));
 }
 
 void envelope(Canvas& c, Box b, const Palette& p, std::string_view) {
