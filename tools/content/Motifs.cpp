@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace pelora::content {
 namespace {
@@ -156,24 +157,51 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
         c.rect(body, wood);
         Box clasp = body.sub(0.4, -0.06, 0.2, 0.3);
         if (lock == BoxLock::Stuck) {
-            // The lid sits crooked and swollen, a dark gap under its front edge where something
-            // with a hook could get under it; no keyhole, no clasp, two bent nails. Pried, it
-            // stands higher over a wider gap.
+            // Jammed, not locked: the lid has swollen and warped, bowed up in the middle and
+            // sitting crooked, wedged down at its left end while its right end rides up over a
+            // dark gap wide enough for a hook; two nails bent, one popped loose; no clasp, no
+            // keyhole. Pried, it stands higher over a wider gap.
             bool pried = is(state, "lock");
+            double lw = std::max(1.0, b.w * 0.006);
             Box lid = body.sub(-0.02, pried ? -0.3 : -0.18, 1.04, 0.2);
-            if (pried) c.rect(body.sub(0, -0.12, 1, 0.14), kBlack.lighter(0.1));
-            c.polygon({body.px(-0.01), body.y + 2, body.px(1.01), body.py(0.03), body.px(1.01), body.py(0.06), body.px(-0.01), body.py(0.02)},
-                      kBlack.lighter(0.1));
-            c.polygon({lid.x, lid.y + lid.h * 0.05, lid.x + lid.w, lid.y - lid.h * 0.12, lid.x + lid.w, lid.y + lid.h * 0.78,
-                       lid.x, lid.y + lid.h * 0.92}, wood.lighter(0.15));
-            c.line(lid.x, lid.y + lid.h * 0.92, lid.x + lid.w, lid.y + lid.h * 0.78, wood.darker(0.35), std::max(1.0, b.w * 0.006));
-            for (double fx : {0.12, 0.88}) {
-                double nx = lid.px(fx), ny = lid.py(0.45);
-                c.line(nx, ny, nx + lid.w * 0.02, ny - lid.h * 0.22, kMetal.darker(0.2), std::max(1.0, b.w * 0.008));
-                c.circle(nx, ny, std::max(1.0, b.w * 0.01), kMetal.darker(0.35));
+            double rise = lid.h * (pried ? 1.3 : 0.85);  // how far the right end rides up
+            auto bottom = [&](double f) { return body.y + 1 - (pried ? lid.h * 0.5 : 0) - rise * f * f; };
+            // The gap under the lid: black at the back, the box's inner edge catching a little light.
+            std::vector<double> gap = {body.x, body.y + 2};
+            for (int k = 0; k <= 12; ++k) gap.insert(gap.end(), {body.px(k / 12.0), bottom(k / 12.0)});
+            gap.insert(gap.end(), {body.x + body.w, body.y + 2});
+            c.polygon(gap, kBlack.lighter(0.05));
+            c.line(body.px(0.35), body.y + 1, body.x + body.w, body.y + 1, wood.lighter(0.3), lw);
+            // The warped lid: its top bowed up, its underside following the gap.
+            std::vector<double> shape;
+            for (int k = 0; k <= 12; ++k) {
+                double f = k / 12.0;
+                shape.insert(shape.end(), {lid.px(f), bottom(f) - lid.h * 0.8 - std::sin(f * M_PI) * lid.h * 0.35});
             }
+            for (int k = 12; k >= 0; --k) shape.insert(shape.end(), {lid.px(k / 12.0), bottom(k / 12.0)});
+            c.polygon(shape, wood.lighter(0.15));
+            std::vector<double> under;
+            for (int k = 0; k <= 12; ++k) under.insert(under.end(), {lid.px(k / 12.0), bottom(k / 12.0)});
+            c.polyline(under, wood.darker(0.45), lw * 2);
+            shape.push_back(shape[0]), shape.push_back(shape[1]);
+            c.polyline(shape, wood.darker(0.35), lw);
+            // Split grain where the wood swelled.
+            for (auto [f0, f1, d] : {std::tuple{0.2, 0.42, 0.45}, {0.55, 0.8, 0.35}}) {
+                double y0 = bottom(f0) - lid.h * d - std::sin(f0 * M_PI) * lid.h * 0.2;
+                double y1 = bottom(f1) - lid.h * d - std::sin(f1 * M_PI) * lid.h * 0.2;
+                c.polyline({lid.px(f0), y0, lid.px((f0 + f1) / 2), y0 + (y1 - y0) / 2 + lid.h * 0.08, lid.px(f1), y1}, wood.darker(0.4), lw);
+            }
+            // A nail bent over at the wedged end, one pulled half out at the end that rides up.
+            double nx = lid.px(0.08), ny = bottom(0.08) - lid.h * 0.4;
+            c.line(nx, ny, nx + lid.w * 0.035, ny - lid.h * 0.25, kMetal.darker(0.2), std::max(1.0, b.w * 0.009));
+            c.circle(nx, ny, std::max(1.0, b.w * 0.011), kMetal.darker(0.35));
+            double mx = lid.px(0.9), my = bottom(0.9) - lid.h * 0.4;
+            c.line(mx, my, mx + lid.w * 0.01, my + lid.h * 0.55, kMetal.darker(0.1), std::max(1.0, b.w * 0.008));
+            c.ellipse({mx - b.w * 0.018, my - b.w * 0.006, b.w * 0.036, b.w * 0.012}, kMetal.darker(0.35));
             c.mark("clasp", clasp);
-            c.mark("lid", lid);
+            double top = lid.y + lid.h;
+            for (size_t k = 1; k < shape.size(); k += 2) top = std::min(top, shape[k]);
+            c.mark("lid", {lid.x, top, lid.w, body.y - top});
         } else {
             c.rect(body.sub(-0.02, -0.16, 1.04, 0.2), wood.lighter(0.15));
             c.roundRect(clasp, clasp.w * 0.15, kBrass);
