@@ -336,7 +336,7 @@ std::string lyingItemObjectName(std::string_view item) { return "Image_Get_" + s
 std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
-constexpr std::array<ObjectStateEntry, 26> kObjectStates = {{
+constexpr std::array<ObjectStateEntry, 28> kObjectStates = {{
     {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
     {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
     {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
@@ -364,6 +364,10 @@ constexpr std::array<ObjectStateEntry, 26> kObjectStates = {{
     {"R03_Shelf01", "R03_R03Wall00_00", "PL00_CheckShelf01", "R03_ShelfAll00_01"},
     {"R03_Shelf02", "R03_R03Wall00_00", "PL00_CheckShelf02", "R03_ShelfAll00_01"},
     {"R03_Shelf03", "R03_R03Wall00_00", "PL00_CheckShelf03Regi", "R03_ShelfAll00_01"},
+    // The dog after the first cookie looks at its empty bowl, hungry again; after the second it
+    // lies down full (a picture of the whole dog laid over the hungry one).
+    {"R01_Dog00", "R01_R01Wall01_00", "PL00_Set_Item_Cookie00_00", "R01_Dog00_01"},
+    {"R01_Dog01", "R01_R01Wall01_00", "PL00_Set_Item_Cookie01_00", "R01_Dog00_01"},
 }};
 }  // namespace
 

@@ -225,7 +225,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 57u);
+        ASSERT_EQ(w.game().stateImages.size(), 63u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -241,7 +241,9 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
             std::vector<std::string> on;  // the views and room pictures its pictures lie on
         };
         const Also also[] = {{"R00_Door00", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}},
-                             {"R03_Shelf02", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}}};
+                             {"R03_Shelf02", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}},
+                             {"R01_Dog00", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
+                             {"R01_Dog01", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}}};
         for (const Also& a : also) {
             SCOPED_TRACE(std::string(a.object));
             auto e = std::find_if(objectStates().begin(), objectStates().end(), [&](auto& s) { return s.object == a.object; });
@@ -255,13 +257,23 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
             }
             EXPECT_EQ(on, a.on);
         }
+        // The dog fed twice lies down over its hungry look, on each picture that shows it.
+        auto dog = [&](std::string_view object) {
+            return images(w.game(), *std::find_if(objectStates().begin(), objectStates().end(), [&](auto& s) { return s.object == object; }));
+        };
+        auto hungry = dog("R01_Dog00"), full = dog("R01_Dog01");
+        ASSERT_EQ(hungry.size(), full.size());
+        for (size_t k = 0; k < full.size(); ++k) {
+            EXPECT_EQ(full[k]->parent(), hungry[k]->parent());
+            EXPECT_GT(full[k]->siblingIndex(), hungry[k]->siblingIndex()) << full[k]->name() << " lies under " << hungry[k]->name();
+        }
     }
     test::World again(test::gameScene(Platform::Editor, w.dataDir()));
     again.startGame();
     ASSERT_EQ(again.store.GetInt(std::string(box.key)), 1);
     for (GameObject* o : again.game().stateImages) {
         bool changed = o->name().find("_Box00") != std::string::npos || o->name().find("_Door00") != std::string::npos ||
-                       o->name().find("_Shelf02") != std::string::npos;
+                       o->name().find("_Shelf02") != std::string::npos || o->name().find("_Dog0") != std::string::npos;
         EXPECT_EQ(o->activeSelf(), changed) << o->name();
     }
 }

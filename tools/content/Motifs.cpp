@@ -367,12 +367,59 @@ void cup(Canvas& c, Box b, const Palette& p, std::string_view) {
                    kWhite.darker(0.3).alpha(0.7), 3);
 }
 
+// The dog's bowl on the floor beside it: empty but for a few crumbs of the last cookie.
+void dogBowl(Canvas& c, Box bowl, bool crumbs) {
+    c.polygon({bowl.x, bowl.py(0.3), bowl.x + bowl.w, bowl.py(0.3), bowl.px(0.86), bowl.y + bowl.h, bowl.px(0.14), bowl.y + bowl.h}, kRed.darker(0.1));
+    c.ellipse(bowl.sub(0, 0.05, 1, 0.5), kRed.lighter(0.15));
+    c.ellipse(bowl.sub(0.1, 0.12, 0.8, 0.34), kMetal.darker(0.25));
+    if (crumbs)
+        for (auto [fx, fy] : {std::pair{0.3, 0.22}, {0.55, 0.3}, {0.66, 0.2}})
+            c.circle(bowl.px(fx), bowl.py(fy), bowl.w * 0.04, kBrown.lighter(0.35));
+}
+
+// The dog: sitting, waiting by its empty bowl; "hungry" after one cookie, its head down over
+// the bowl it has pushed forward, licking its nose, eyes turned up at the player; after the
+// second ("Dog01=full") lying asleep by the bowl, round and content.
 void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Rgb fur = kBrown.lighter(0.25);
-    c.ellipse(b.sub(0.2, 0.5, 0.6, 0.38), fur);
-    c.circle(b.px(0.5), b.py(0.38), b.w * 0.2, fur);
-    c.ellipse(b.sub(0.25, 0.22, 0.12, 0.28), fur.darker(0.35));
-    c.ellipse(b.sub(0.63, 0.22, 0.12, 0.28), fur.darker(0.35));
+    if (is(state, "Dog01=full")) {
+        dogBowl(c, b.sub(0.68, 0.82, 0.3, 0.16), true);
+        c.ellipse(b.sub(0.12, 0.66, 0.66, 0.31), fur);              // the body, lying
+        c.ellipse(b.sub(0.54, 0.84, 0.24, 0.13), fur.darker(0.1));  // a hind leg
+        c.ellipse(b.sub(0.02, 0.87, 0.32, 0.1), fur.lighter(0.1));  // the front paws, the chin on them
+        c.circle(b.px(0.2), b.py(0.76), b.w * 0.16, fur);
+        c.ellipse(b.sub(0.03, 0.66, 0.1, 0.24), fur.darker(0.35));  // the ears, fallen
+        c.ellipse(b.sub(0.28, 0.66, 0.1, 0.24), fur.darker(0.35));
+        for (double x : {0.15, 0.25})  // the eyes shut
+            c.polyline({b.px(x - 0.03), b.py(0.74), b.px(x), b.py(0.76), b.px(x + 0.03), b.py(0.74)}, kBlack, std::max(1.5, b.w * 0.012));
+        c.ellipse(b.sub(0.16, 0.8, 0.08, 0.05), kBlack);
+        // Asleep: two small zs rising.
+        for (auto [fx, fy, f] : {std::tuple{0.36, 0.56, 0.07}, {0.46, 0.44, 0.05}}) {
+            Box z{b.px(fx), b.py(fy), b.w * f, b.w * f};
+            c.polyline({z.x, z.y, z.x + z.w, z.y, z.x, z.y + z.h, z.x + z.w, z.y + z.h}, p.ink.alpha(0.7), std::max(1.5, b.w * 0.012));
+        }
+        return;
+    }
+    bool hungry = is(state, "hungry");
+    if (!hungry) dogBowl(c, b.sub(0.0, 0.84, 0.26, 0.14), false);
+    c.ellipse(b.sub(0.2, 0.52, 0.6, 0.44), fur);
+    for (double x : {0.34, 0.54}) c.ellipse(b.sub(x, 0.9, 0.12, 0.08), fur.lighter(0.12));  // the front paws
+    // Hungry, the head hangs low over the bowl pushed out in front.
+    double hy = hungry ? 0.5 : 0.38;
+    c.circle(b.px(0.5), b.py(hy), b.w * 0.2, fur);
+    c.ellipse(b.sub(0.25, hy - 0.16, 0.12, 0.28), fur.darker(0.35));
+    c.ellipse(b.sub(0.63, hy - 0.16, 0.12, 0.28), fur.darker(0.35));
+    if (hungry) {
+        for (double x : {0.43, 0.57}) {  // eyes turned up, pleading
+            c.circle(b.px(x), b.py(hy - 0.04), b.w * 0.04, kWhite);
+            c.circle(b.px(x), b.py(hy - 0.055), b.w * 0.025, kBlack);
+        }
+        c.ellipse(b.sub(0.44, hy + 0.03, 0.12, 0.08), kBlack);
+        c.ellipse(b.sub(0.52, hy + 0.08, 0.09, 0.09), kPink);  // the tongue, licking
+        c.rect(b.sub(0.32, hy + 0.14, 0.36, 0.04), kRed);
+        dogBowl(c, b.sub(0.3, 0.82, 0.4, 0.16), true);
+        return;
+    }
     c.circle(b.px(0.43), b.py(0.35), b.w * 0.025, kBlack);
     c.circle(b.px(0.57), b.py(0.35), b.w * 0.025, kBlack);
     c.ellipse(b.sub(0.44, 0.41, 0.12, 0.08), kBlack);
