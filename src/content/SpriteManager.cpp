@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <locale>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -13,6 +14,8 @@ namespace pelora {
 namespace {
 
 struct Glyphs {
+    // A sheet once read: every slice of it shares its file, so they draw from one texture.
+    std::map<std::string, std::shared_ptr<const Sprite>> sheets;
     std::optional<SpriteManager::SpriteArray> numSprites;
     std::optional<SpriteManager::SpriteArray> alphaSprites;
     bool warnedSheetSize = false;
@@ -31,7 +34,8 @@ SpriteManager::SpriteArray loadAllSprites(const std::string& fileName) {
         LogError("SpriteManager: no engine to load the resource '" + fileName + "' from");
         return {};
     }
-    auto sheet = e->loadResourceSprite(fileName);  // logs when it is missing or not a PNG
+    std::shared_ptr<const Sprite>& sheet = state().sheets[e->settings().resourceDir + "/" + fileName];
+    if (!sheet) sheet = e->loadResourceSprite(fileName);  // logs when it is missing or not a PNG
     if (!sheet) return {};
     if (fileName != glyphs::kSheetResource) return {sheet};
 

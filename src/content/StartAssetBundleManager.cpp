@@ -272,7 +272,7 @@ Routine StartAssetBundleManager::LoadSpriteData() {
         if (request->fromCache()) Log(url + ": taken from the device cache");
         isSpriteLoad = true;
         myLoadedAssetBundle = request->takeBundle();
-        fillPictures(*myLoadedAssetBundle);
+        fillPictures(myLoadedAssetBundle);
     }
     request.reset();
 
@@ -416,19 +416,26 @@ std::shared_ptr<const Bytes> readEntry(const Bundle& bundle, const std::string& 
 
 }  // namespace
 
-void StartAssetBundleManager::fillPictures(Bundle& bundle) {
+void StartAssetBundleManager::fillPictures(const std::shared_ptr<const Bundle>& bundle) {
     std::unordered_map<std::string, std::string> firstPath;
-    for (const std::string& path : bundle.paths()) {
+    for (const std::string& path : bundle->paths()) {
         roomList.push_back(path);
         const std::string name = fileNameOf(path);
         if (name.find(".png", 1) == std::string::npos) continue;  // after its first character
         Log("AssetNames: " + path);
         if (duplicate(firstPath, name, path, "pictures")) continue;
-        auto bytes = readEntry(bundle, path);
-        if (!bytes) continue;
-        // The PNG bytes are shared, not decoded: a picture costs its file size until drawn.
+        // Only the header is read now: the picture's file stays in the bundle, which gives it
+        // again whenever it is about to be decoded.
+        Bytes head;
         std::string why;
-        auto sprite = Sprite::fromPng(stemOf(name), std::move(bytes), why);
+        if (!bundle->readHead(path, 24, head, why)) {
+            LogError("StartAssetBundleManager: cannot load " + path + ": " + why);
+            continue;
+        }
+        auto file = std::make_shared<const PngBytes>(
+            [bundle, path](Bytes& out, std::string& error) { return bundle->read(path, out, error); },
+            size_t(bundle->sizeOf(path)));
+        auto sprite = Sprite::fromPng(stemOf(name), std::move(file), head, why);
         if (!sprite) {
             LogError("StartAssetBundleManager: " + path + " is left out: " + why);
             continue;

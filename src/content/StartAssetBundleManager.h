@@ -49,7 +49,9 @@ public:
     std::map<std::string, std::string> csvFileList;
     std::unordered_map<std::string, std::shared_ptr<const VideoClip>> MovieList00;
     // The bundles stay open after their assets are loaded.
-    std::unique_ptr<Bundle> myLoadedAssetBundle, myLoadedSoundAssetBundle, myLoadedCsvAssetBundle,
+    // The picture bundle is shared with the pictures, which read their files from it.
+    std::shared_ptr<const Bundle> myLoadedAssetBundle;
+    std::unique_ptr<Bundle> myLoadedSoundAssetBundle, myLoadedCsvAssetBundle,
         myLoadedMovieAssetBundle;
 
     void Start() override;
@@ -96,7 +98,7 @@ private:
     void showProgress(float value);
     std::string keyFor(const std::string& name, const char* extension) const;
     void reportMissing(const char* table, const std::string& name, const std::string& key);
-    void fillPictures(Bundle& bundle);
+    void fillPictures(const std::shared_ptr<const Bundle>& bundle);
     void fillSounds(Bundle& bundle);
     void fillTables(Bundle& bundle);
     void fillVideos(Bundle& bundle);

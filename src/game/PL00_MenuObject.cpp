@@ -381,10 +381,13 @@ Routine PL00_MenuObject::shareRoutine() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         auto icon = engine().loadResourceSprite("Icon_Android");  // logs when the package lacks it
-        if (icon && icon->png) {
+        std::string why;
+        std::shared_ptr<const Bytes> file = icon && icon->png ? icon->png->bytes(why) : nullptr;
+        if (icon && icon->png && !file) LogError("PL00_MenuObject: the share picture cannot be read: " + why);
+        if (file) {
             Log("Success");
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(icon->png->data()), std::streamsize(icon->png->size()));
+            out.write(reinterpret_cast<const char*>(file->data()), std::streamsize(file->size()));
             out.close();
             if (!out) {
                 LogError("PL00_MenuObject: cannot write the share picture " + path);

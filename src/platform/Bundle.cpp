@@ -278,6 +278,35 @@ std::unique_ptr<Bundle> Bundle::fromBytes(std::shared_ptr<const Bytes> bytes, st
 
 const std::vector<std::string>& Bundle::paths() const { return impl_->paths; }
 
+std::uint64_t Bundle::sizeOf(const std::string& path) const {
+    auto it = impl_->entries.find(path);
+    return it == impl_->entries.end() ? 0 : it->second.size;
+}
+
+bool Bundle::readHead(const std::string& path, size_t count, Bytes& out, std::string& error) const {
+    auto it = impl_->entries.find(path);
+    if (it == impl_->entries.end()) return error = "no entry '" + path + "' in the bundle", false;
+    const size_t size = size_t(std::min<std::uint64_t>(count, it->second.size));
+    if (auto d = impl_->direct.find(path); d != impl_->direct.end())
+        return impl_->readDirect(d->second, size, path, out, error);
+    zip_file_t* f = zip_fopen_index(impl_->archive, it->second.index, 0);
+    if (!f) return error = "cannot open entry '" + path + "': " + zip_strerror(impl_->archive), false;
+    out.resize(size);
+    std::uint64_t got = 0;
+    while (got < size) {
+        zip_int64_t n = zip_fread(f, out.data() + got, size - got);
+        if (n <= 0) {
+            error = n < 0 ? "entry '" + path + "' is damaged: " + zip_file_strerror(f) : "entry '" + path + "' ends early";
+            zip_fclose(f);
+            out.clear();
+            return false;
+        }
+        got += std::uint64_t(n);
+    }
+    zip_fclose(f);
+    return true;
+}
+
 bool Bundle::read(const std::string& path, Bytes& out, std::string& error) const {
     auto it = impl_->entries.find(path);
     if (it == impl_->entries.end()) return error = "no entry '" + path + "' in the bundle", false;

@@ -34,6 +34,12 @@ public:
     // Every asset path, in archive order.
     const std::vector<std::string>& paths() const;
     bool read(const std::string& path, Bytes& out, std::string& error) const;
+    // The first `count` bytes of an entry (fewer when it is shorter), unchecked: enough to read
+    // a file's header without unpacking the rest. False when there is no such entry or it
+    // cannot be read.
+    bool readHead(const std::string& path, size_t count, Bytes& out, std::string& error) const;
+    // The unpacked size of an entry; 0 when there is none.
+    std::uint64_t sizeOf(const std::string& path) const;
 
 private:
     Bundle();

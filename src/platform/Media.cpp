@@ -31,9 +31,32 @@ bool readPngSize(const Bytes& png, int& width, int& height) {
     return true;
 }
 
+PngBytes::PngBytes(std::shared_ptr<const Bytes> held) : size_(held ? held->size() : 0) {
+    held_ = held ? std::move(held) : std::make_shared<const Bytes>();
+}
+
+PngBytes::PngBytes(Reader reader, size_t size) : reader_(std::move(reader)), size_(size) {}
+
+std::shared_ptr<const Bytes> PngBytes::bytes(std::string& error) const {
+    if (held_) return held_;
+    auto out = std::make_shared<Bytes>();
+    if (!reader_(*out, error)) return nullptr;
+    return out;
+}
+
 std::shared_ptr<Sprite> Sprite::fromPng(std::string name, std::shared_ptr<const Bytes> png, std::string& error) {
+    if (!png) {
+        error = "'" + name + "' is not a PNG picture";
+        return nullptr;
+    }
+    const Bytes& head = *png;
+    return fromPng(std::move(name), std::make_shared<const PngBytes>(std::move(png)), head, error);
+}
+
+std::shared_ptr<Sprite> Sprite::fromPng(std::string name, std::shared_ptr<const PngBytes> png, const Bytes& head,
+                                        std::string& error) {
     auto s = std::make_shared<Sprite>();
-    if (!png || !readPngSize(*png, s->width, s->height)) {
+    if (!png || !readPngSize(head, s->width, s->height)) {
         error = "'" + name + "' is not a PNG picture";
         return nullptr;
     }
@@ -43,11 +66,22 @@ std::shared_ptr<Sprite> Sprite::fromPng(std::string name, std::shared_ptr<const 
 }
 
 std::shared_ptr<Sprite> Sprite::fromFile(const std::string& path, std::string& error) {
-    auto bytes = std::make_shared<Bytes>();
-    if (!readFile(path, *bytes, error)) return nullptr;
+    // The header now, for the size; the whole file each time the picture is decoded.
+    Bytes head(24);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-    return fromPng(name, std::move(bytes), error);
+    auto file = std::make_shared<const PngBytes>([path](Bytes& out, std::string& why) { return readFile(path, out, why); },
+                                                 size > 0 ? size_t(size) : 0);
+    return fromPng(name, std::move(file), head, error);
 }
 
 std::shared_ptr<Sprite> Sprite::slice(std::string sliceName, int x, int y, int w, int h) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,12 +34,34 @@ struct UninitialisedAllocator : std::allocator<T> {
 
 using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
-// A picture as the content store holds it: the PNG bytes and the native size read from the
+// A picture's PNG file: bytes held in memory (a file read at start, a picture made by the
+// program), or an entry of an open content bundle, read again each time the picture is about
+// to be decoded. A pack's pictures then cost nothing while they are not drawn; a drawn one costs
+// its texture, and its file only while it is decoded.
+class PngBytes {
+public:
+    // Fills the bytes, or says why it cannot.
+    using Reader = std::function<bool(Bytes& out, std::string& error)>;
+    explicit PngBytes(std::shared_ptr<const Bytes> held);
+    PngBytes(Reader reader, size_t size);
+
+    size_t size() const { return size_; }
+    bool held() const { return held_ != nullptr; }  // in memory, not read on each decode
+    // The file's bytes: the held ones, or read now; null, with the reason, when they cannot be had.
+    std::shared_ptr<const Bytes> bytes(std::string& error) const;
+
+private:
+    std::shared_ptr<const Bytes> held_;
+    Reader reader_;
+    size_t size_ = 0;
+};
+
+// A picture as the content store holds it: its PNG file and the native size read from the
 // header. Nothing is decoded until a backend draws it. A sprite may be a slice of a larger
-// sheet; then it shares the sheet's bytes and names the slice's rectangle (top-left origin).
+// sheet; then it shares the sheet's file and names the slice's rectangle (top-left origin).
 struct Sprite {
     std::string name;
-    std::shared_ptr<const Bytes> png;
+    std::shared_ptr<const PngBytes> png;
     int width = 0, height = 0;  // native size of the sprite (the slice, for a slice)
     bool isSlice = false;
     int sliceX = 0, sliceY = 0;  // top-left corner of the slice in the sheet
@@ -46,6 +69,10 @@ struct Sprite {
     // Reads the size from the PNG header; returns null and sets error when it is not a PNG.
     static std::shared_ptr<Sprite> fromPng(std::string name, std::shared_ptr<const Bytes> png,
                                            std::string& error);
+    // A picture whose file is read when it is decoded; `head` is the file's first bytes (at
+    // least the 24 that hold the size).
+    static std::shared_ptr<Sprite> fromPng(std::string name, std::shared_ptr<const PngBytes> png,
+                                           const Bytes& head, std::string& error);
     static std::shared_ptr<Sprite> fromFile(const std::string& path, std::string& error);
     std::shared_ptr<Sprite> slice(std::string sliceName, int x, int y, int w, int h) const;
 };

@@ -504,6 +504,18 @@ TEST_F(AssetBundleManagerTest, FileRunAndTheLookupRules) {
         EXPECT_EQ(log.contains("Key: pl00_hints00.csv, Value: id,text"), extras);
         EXPECT_EQ(bool(m.GetMovieFile("intro00")), extras);
         EXPECT_EQ(m.isMovieLoaded, extras);
+
+        // A picture's file stays in its bundle until it is decoded, and comes whole from there,
+        // even after the manager let the bundle go.
+        EXPECT_FALSE(left->png->held());
+        m.UnloadAssetBundle();
+        std::string why;
+        auto file = left->png->bytes(why);
+        ASSERT_TRUE(file) << why;
+        int width = 0, height = 0;
+        EXPECT_TRUE(readPngSize(*file, width, height));
+        EXPECT_EQ(width, 11);
+        EXPECT_EQ(file->size(), left->png->size());
     }
 }
 

@@ -57,6 +57,8 @@ TEST_F(SpriteManagerTest, GlyphsAreTheirSlicesOfTheSheet) {
         EXPECT_EQ(c.sprite->sliceX, s.x) << c.what;
         EXPECT_EQ(c.sprite->sliceY, s.y) << c.what;
         EXPECT_EQ(c.sprite->width, s.w) << c.what;
+        // One file for the whole sheet: a copy of its own would be a texture of its own.
+        EXPECT_EQ(c.sprite->png, cases[0].sprite->png) << c.what;
     }
     EXPECT_TRUE(log.contains("hoge letter:17"));
     // The sheet is cut once, at first use: one load per slice and no more.

@@ -286,14 +286,22 @@ TEST(HeadlessBackend, DecodesPicturesOnlyForScreenshotsAndReleasesThem) {
     // Bytes that are no picture: logged once, nothing drawn, the rest of the frame intact.
     auto broken = std::make_shared<Sprite>(*sheet);
     broken->name = "broken";
-    auto bytes = std::make_shared<Bytes>(*sheet->png);
+    std::string error;
+    auto bytes = std::make_shared<Bytes>(*sheet->png->bytes(error));
     bytes->resize(40);
-    broken->png = bytes;
+    broken->png = std::make_shared<PngBytes>(bytes);
+    // A file its bundle can no longer give (a read error): the same, with the bundle's reason.
+    auto unreadable = std::make_shared<Sprite>(*sheet);
+    unreadable->name = "unreadable";
+    unreadable->png = std::make_shared<PngBytes>(
+        [](Bytes&, std::string& why) { return why = "entry 'unreadable.png' ends early", false; }, 1000);
     LogCapture log;
-    DrawList withBroken = {picture(broken, {0, 0, 100, 100}), rect({200, 0, 100, 100}, Color{1, 0, 0, 1})};
+    DrawList withBroken = {picture(broken, {0, 0, 100, 100}), picture(unreadable, {0, 100, 100, 100}),
+                           rect({200, 0, 100, 100}, Color{1, 0, 0, 1})};
     take(backend, withBroken, "broken1.png");
     Shot shot = take(backend, withBroken, "broken2.png");
     EXPECT_EQ(log.count("picture 'broken' cannot be decoded"), 1u);
+    EXPECT_EQ(log.count("picture 'unreadable' cannot be decoded: entry 'unreadable.png' ends early"), 1u);
     EXPECT_EQ(backend.decodedTextures(), 0u);
     expectNear(shot.at(250, 50), kRed, "the rest of the frame");
 }
@@ -304,7 +312,8 @@ TEST(HeadlessBackend, TheTextureCacheKeepsTheMostRecentlyDrawnWithinItsBudget) {
     auto copyOf = [](const std::shared_ptr<Sprite>& s, const char* name) {
         auto c = std::make_shared<Sprite>(*s);
         c->name = name;
-        c->png = std::make_shared<Bytes>(*s->png);  // its own bytes: its own texture
+        std::string error;
+        c->png = std::make_shared<PngBytes>(std::make_shared<Bytes>(*s->png->bytes(error)));  // its own texture
         return c;
     };
     auto sheet = checker();

@@ -430,12 +430,17 @@ void CanvasRenderer::drawCover(const DrawCmd& cmd, int outputW, int outputH) {
 
 SDL_Surface* CanvasRenderer::decodeForOutput(const Sprite& sprite, Picture& p, const char* what) {
     ++decodes_;  // failed ones too: they are decoded again each time they leave the cache
-    SDL_RWops* rw = sprite.png->empty() ? nullptr : SDL_RWFromConstMem(sprite.png->data(), int(sprite.png->size()));
+    // A bundle's picture is read from the bundle now and its file let go once decoded.
+    std::string why;
+    std::shared_ptr<const Bytes> file = sprite.png->bytes(why);
+    SDL_RWops* rw = !file || file->empty() ? nullptr : SDL_RWFromConstMem(file->data(), int(file->size()));
     SDL_Surface* pixels = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!pixels) {
-        LogError("picture '" + sprite.name + "' cannot be " + what + ": " + (rw ? IMG_GetError() : "no bytes"));
+        LogError("picture '" + sprite.name + "' cannot be " + what + ": " +
+                 (rw ? std::string(IMG_GetError()) : file ? std::string("no bytes") : why));
         return nullptr;
     }
+    file.reset();
     // Counted and logged, so that a run can show which pictures were decoded more than once.
     Log("picture '" + sprite.name + "' " + what + " (" + std::to_string(pixels->w) + "x" + std::to_string(pixels->h) + ")");
     // Sizes stay the picture's own: slices and aspect are worked out in its pixels.
@@ -459,7 +464,7 @@ SDL_Texture* CanvasRenderer::upload(SDL_Surface* pixels, const Sprite& sprite, c
 }
 
 CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
-    const Bytes* key = sprite.png.get();
+    const PngBytes* key = sprite.png.get();
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsed = draws_;
         return &it->second;
@@ -477,7 +482,7 @@ CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
 }
 
 CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, int radius) {
-    const Bytes* key = sprite.png.get();
+    const PngBytes* key = sprite.png.get();
     auto [from, to] = blurred_.equal_range(key);
     for (auto it = from; it != to; ++it)
         if (it->second.radius == radius) {
@@ -622,8 +627,8 @@ void CanvasRenderer::releaseUnused(const DrawList& inUse) { release(inUse, budge
 void CanvasRenderer::releaseCache(const DrawList& inUse) { release(inUse, 0); }
 
 void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
-    std::unordered_set<const Bytes*> shown;
-    std::set<std::pair<const Bytes*, int>> shownBlurred;
+    std::unordered_set<const PngBytes*> shown;
+    std::set<std::pair<const PngBytes*, int>> shownBlurred;
     for (const DrawCmd& cmd : inUse)
         if (cmd.kind == DrawCmd::Kind::Picture && cmd.sprite && cmd.sprite->png) {
             int radius = blurRadiusOf(cmd.blur);
@@ -642,7 +647,7 @@ void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
     }
     if (!blurShown) dropBlurSource();
     // Of the pictures nothing shows, the most recently drawn stay while they fit the budget.
-    std::vector<std::pair<long long, const Bytes*>> unshown;
+    std::vector<std::pair<long long, const PngBytes*>> unshown;
     for (auto& [key, p] : pictures_)
         if (!shown.count(key)) unshown.push_back({p.lastUsed, key});
     std::sort(unshown.begin(), unshown.end(), [](auto& a, auto& b) { return a.first > b.first; });
