@@ -9,18 +9,9 @@
 # BUSY=N runs N busy loops on the game's CPU (the game is pinned to one CPU, CPU=K, default 1)
 # to stand in for a loaded machine without loading anybody else's.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work="$(mktemp -d)"
-busy=()
-trap 'kill $xvfb "${busy[@]}" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/window_lib.sh"
 cpu="${CPU:-1}"
-for _ in $(seq "${BUSY:-0}"); do taskset -c "$cpu" sh -c 'while :; do :; done' & busy+=($!); done
+for _ in $(seq "${BUSY:-0}"); do taskset -c "$cpu" sh -c 'while :; do :; done' & cleanup_pids+=($!); done
 
 # A game under way: the knob on the mailbox (its lock waits), the scissors in the bar.
 mkdir -p "$work/data"

@@ -11,17 +11,8 @@
 # read from /proc, over the wall time between them. RUNS (default 3) runs give min/median/max.
 #   bench/window_cpu.sh [BUILD_DIR]     (default: build; the content pack: BUILD_DIR/content)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/window_lib.sh"
 runs="${RUNS:-3}"
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work="$(mktemp -d)"
-nginx_pid=
-trap 'kill $xvfb 2>/dev/null || true; [ -n "$nginx_pid" ] && kill $nginx_pid 2>/dev/null; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
 
 # CPU seconds of a process so far, all its threads (clock ticks of /proc/PID/stat).
 ticks=$(getconf CLK_TCK)
@@ -133,7 +124,7 @@ http {
 }
 CONF
     /usr/sbin/nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" 2>"$work/nginx/stderr" &
-    nginx_pid=$!
+    cleanup_pids+=($!)
     for _ in $(seq 100); do
         curl -s -o /dev/null "http://127.0.0.1:$port/" 2>/dev/null && break
         sleep 0.05

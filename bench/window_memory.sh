@@ -4,15 +4,7 @@
 # program that presents one full-window texture every frame. Runs under its own Xvfb.
 #   bench/window_memory.sh [BUILD_DIR]     (default: build; the content pack: BUILD_DIR/content)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work="$(mktemp -d)"
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/window_lib.sh"
 
 # The walk starts in the game scene behind the loading scene; the three doors are open.
 mkdir -p "$work/data"
