@@ -336,7 +336,7 @@ std::string lyingItemObjectName(std::string_view item) { return "Image_Get_" + s
 std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
-constexpr std::array<ObjectStateEntry, 28> kObjectStates = {{
+constexpr std::array<ObjectStateEntry, 29> kObjectStates = {{
     {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
     {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
     {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
@@ -360,6 +360,8 @@ constexpr std::array<ObjectStateEntry, 28> kObjectStates = {{
     {"R05_Seal00", "R05_R05Wall01_00", "PL00_Set_Item_Pudding00_00"},
     // The exit key stays in the front door's lock: the door is unlocked, on the bonus stage too.
     {"R00_Door00", "R00_R00Wall00_00", "PL00_Set_Item_LastKey00_00", "R00_Door00_01"},
+    // With the five hats of the bonus stage found, daylight shines in round the front door.
+    {"R00_Door01", "R00_R00Wall00_00", "PL00_isExtraEnd", "R00_Door00_01"},
     {"R03_Shelf00", "R03_R03Wall00_00", "PL00_CheckShelf00", "R03_ShelfAll00_01"},
     {"R03_Shelf01", "R03_R03Wall00_00", "PL00_CheckShelf01", "R03_ShelfAll00_01"},
     {"R03_Shelf02", "R03_R03Wall00_00", "PL00_CheckShelf02", "R03_ShelfAll00_01"},

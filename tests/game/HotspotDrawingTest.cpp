@@ -225,7 +225,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 63u);
+        ASSERT_EQ(w.game().stateImages.size(), 66u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -243,7 +243,8 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
         const Also also[] = {{"R00_Door00", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}},
                              {"R03_Shelf02", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}},
                              {"R01_Dog00", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
-                             {"R01_Dog01", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}}};
+                             {"R01_Dog01", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
+                             {"R00_Door01", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}}};
         for (const Also& a : also) {
             SCOPED_TRACE(std::string(a.object));
             auto e = std::find_if(objectStates().begin(), objectStates().end(), [&](auto& s) { return s.object == a.object; });
@@ -273,7 +274,8 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     ASSERT_EQ(again.store.GetInt(std::string(box.key)), 1);
     for (GameObject* o : again.game().stateImages) {
         bool changed = o->name().find("_Box00") != std::string::npos || o->name().find("_Door00") != std::string::npos ||
-                       o->name().find("_Shelf02") != std::string::npos || o->name().find("_Dog0") != std::string::npos;
+                       o->name().find("_Shelf02") != std::string::npos || o->name().find("_Dog0") != std::string::npos ||
+                       o->name().find("_Door01") != std::string::npos;
         EXPECT_EQ(o->activeSelf(), changed) << o->name();
     }
 }

@@ -38,10 +38,35 @@ void hollow(Canvas& c, Box b, const Palette& p) {
 // What a door's lock plate takes: a key, or the tines of a small or a big fork.
 enum class DoorLock { Key, SmallFork, BigFork };
 
+// Daylight round a shut door, from outside: a warm glow on the wall about its frame, and light
+// through the cracks at its edges and under it, falling on the floor.
+void daylightRound(Canvas& c, Box b, Box frame, Box leaf) {
+    const Rgb light{1.0, 0.93, 0.62};
+    for (int i = 3; i >= 1; --i) {  // the glow, strongest at the frame, inside the door's place
+        double g = std::min(frame.w * 0.09 * i, (frame.x - b.x) * i / 3.2);
+        double up = std::min(g * 0.5, (frame.y - b.y) * i / 3.2);
+        c.roundRect({frame.x - g, frame.y - up, frame.w + 2 * g, frame.h + up}, g, light.alpha(0.2));
+    }
+    double w = std::max(3.0, leaf.w * 0.05);
+    c.rect({leaf.x - w, leaf.y - w, leaf.w + 2 * w, leaf.h + w}, light.lighter(0.5));
+    // The light under the door, spreading on the floor towards us.
+    double y = leaf.y + leaf.h;
+    c.polygon({leaf.x, y, leaf.x + leaf.w, y, leaf.x + leaf.w * 1.12, y + frame.h * 0.02, leaf.x - leaf.w * 0.12, y + frame.h * 0.02},
+              light.alpha(0.8));
+}
+
 void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock lock) {
     Box frame = b.sub(0.2, 0.02, 0.6, 0.96);
-    c.rect(frame, p.trim.darker(0.3));
+    // Lit from outside once the bonus stage's hats are found: unlocked, its key still in it.
+    bool daylight = is(state, "Door01=glow");
+    if (daylight) state = "unlocked";
     Box leaf = frame.sub(0.06, 0.04, 0.88, 0.96);
+    if (daylight) daylightRound(c, b, frame, leaf);
+    c.rect(frame, p.trim.darker(0.3));
+    if (daylight) {
+        double w = std::max(3.0, leaf.w * 0.05);
+        c.rect({leaf.x - w, leaf.y - w, leaf.w + 2 * w, leaf.h + w}, Rgb{1.0, 0.97, 0.8});
+    }
     if (opened(state)) {
         c.rect(leaf, kYellow.lighter(0.5));  // light beyond the open door
         c.polygon({leaf.x, leaf.y, leaf.px(0.35), leaf.py(0.06), leaf.px(0.35), leaf.py(0.94), leaf.x, leaf.y + leaf.h},
