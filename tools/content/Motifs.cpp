@@ -155,7 +155,7 @@ void signboard(Canvas& c, Box b, const Palette& p, std::string_view state) {
 }
 
 void plant(Canvas& c, Box b, const Palette& p, std::string_view) {
-    Box pot = b.sub(0.3, 0.7, 0.4, 0.28);
+    Box pot = b.sub(0.3, 0.72, 0.4, 0.28);  // standing on the floor
     c.polygon({pot.x, pot.y, pot.x + pot.w, pot.y, pot.px(0.85), pot.y + pot.h, pot.px(0.15), pot.y + pot.h}, kRed.darker(0.2));
     for (int i = 0; i < 7; ++i) {
         double a = -150 + i * 20.0;
@@ -497,13 +497,45 @@ void gramophone(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.polygon({b.px(0.75), b.py(0.6), b.px(0.8), b.py(0.3), b.px(0.95), b.py(0.05), b.px(0.55), b.py(0.15)}, kBrass);
 }
 
+// A coffee siphon on its stand: a round glass bulb half full of coffee over a small spirit
+// burner, the upper glass vessel set into its neck with its tube reaching down into it, the
+// stand's rod and clamp holding the neck, all on a round metal foot.
 void siphon(Canvas& c, Box b, const Palette& p, std::string_view) {
-    c.circle(b.px(0.5), b.py(0.68), b.w * 0.18, kGlass);
-    c.ellipse(b.sub(0.35, 0.62, 0.3, 0.2), kCoffee.alpha(0.8));
-    c.polygon({b.px(0.38), b.py(0.12), b.px(0.62), b.py(0.12), b.px(0.56), b.py(0.45), b.px(0.44), b.py(0.45)}, kGlass);
-    c.line(b.px(0.5), b.py(0.45), b.px(0.5), b.py(0.6), kGlass.darker(0.3), 4);
-    c.rect(b.sub(0.25, 0.88, 0.5, 0.06), kMetal.darker(0.3));
-    c.line(b.px(0.28), b.py(0.88), b.px(0.28), b.py(0.4), kMetal.darker(0.3), 5);
+    cairo_t* cr = c.cr();
+    double r = b.w * 0.17, cx = b.px(0.54), cy = b.py(0.6);
+    double line = std::max(1.5, b.w * 0.012);
+    // the foot and the stand's rod, its clamp round the neck
+    c.ellipse(b.sub(0.14, 0.86, 0.72, 0.08), kMetal.darker(0.35));
+    c.ellipse(b.sub(0.16, 0.85, 0.68, 0.06), kMetal.darker(0.1));
+    c.rect({b.px(0.2) - b.w * 0.02, b.py(0.14), b.w * 0.04, b.py(0.87) - b.py(0.14)}, kMetal.darker(0.3));
+    c.rect({b.px(0.2), b.py(0.44), cx - b.px(0.2), b.h * 0.025}, kMetal.darker(0.3));
+    // the burner: a squat glass lamp with a brass cap and its small flame
+    Box lamp{cx - b.w * 0.11, cy + r + b.h * 0.03, b.w * 0.22, b.py(0.86) - (cy + r + b.h * 0.03)};
+    c.roundRect(lamp, lamp.w * 0.25, kGlass.darker(0.15));
+    c.rect(lamp.sub(0.08, 0.45, 0.84, 0.5), Rgb{0.75, 0.82, 0.88, 0.6});
+    c.rect(lamp.sub(0.3, -0.08, 0.4, 0.14), kBrass);
+    c.ellipse({cx - b.w * 0.025, lamp.y - b.h * 0.045, b.w * 0.05, b.h * 0.05}, Rgb{0.35, 0.55, 0.95, 0.8});
+    // the lower bulb: glass, the coffee in its lower half, a highlight
+    c.circle(cx, cy, r, kGlass);
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, r * 0.94, 0, 2 * M_PI);
+    cairo_clip(cr);
+    c.rect({cx - r, cy + r * 0.05, 2 * r, r}, kCoffee.alpha(0.85));
+    c.rect({cx - r, cy + r * 0.05, 2 * r, r * 0.08}, kCoffee.lighter(0.35).alpha(0.8));
+    cairo_restore(cr);
+    c.ring(cx, cy, r, kGlass.darker(0.45), line);
+    c.ellipse({cx - r * 0.6, cy - r * 0.65, r * 0.35, r * 0.5}, kWhite.alpha(0.55));
+    // the upper vessel: a glass bowl wider at the top, its rim, the neck and tube
+    double top = b.py(0.12), bottom = cy - r * 1.15;
+    std::vector<double> bowl = {cx - b.w * 0.17, top, cx + b.w * 0.17, top, cx + b.w * 0.12, bottom - b.h * 0.05,
+                                cx + b.w * 0.04, bottom, cx - b.w * 0.04, bottom, cx - b.w * 0.12, bottom - b.h * 0.05};
+    c.polygon(bowl, kGlass);
+    bowl.insert(bowl.end(), {bowl[0], bowl[1]});
+    c.polyline(bowl, kGlass.darker(0.45), line);
+    c.rect({cx - b.w * 0.19, top - b.h * 0.015, b.w * 0.38, b.h * 0.025}, kGlass.darker(0.3));
+    c.line(cx - b.w * 0.1, top + b.h * 0.04, cx - b.w * 0.07, bottom - b.h * 0.08, kWhite.alpha(0.6), line * 1.5);
+    c.rect({cx - b.w * 0.05, bottom - b.h * 0.01, b.w * 0.1, cy - r - bottom + b.h * 0.02}, kMetal.darker(0.45));  // the gasket
+    c.line(cx, bottom, cx, cy + r * 0.55, kGlass.darker(0.35), std::max(2.0, b.w * 0.02));
 }
 
 void reg(Canvas& c, Box b, const Palette& p, std::string_view state) {
