@@ -146,6 +146,7 @@ Clearance clearanceOf(const Context& ctx, int room) {
             bool onRoom = picture.size() > 7 && picture.compare(1, 6, roomName) == 0;
             for (auto& b : boxes) {
                 if (onView) out.onView[w].push_back({b[0], b[1], b[2], b[3]});
+                if (onView && b[1] + b[3] < 1334 * 0.74 - 60) out.resting[w].push_back({b[0], b[1], b[2], b[3]});
                 if (onRoom && w == 0) out.onRoom[b[0] < 375 ? 0 : 1].push_back({b[0], b[1], b[2], b[3]});
             }
         }

@@ -320,7 +320,7 @@ void window(Canvas& c, Box b, const Palette& p, double s) {
 }
 
 struct Prop {
-    enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce, Pendant, Board } kind;
+    enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce, Pendant, Board, Ledge } kind;
     Box box;  // on the wall view (a board: its card's)
     int variant = 0;
     bool viewOnly = false;  // no room for it on the room picture
@@ -415,6 +415,12 @@ std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
         board.viewOnly = !freeOnRoom(onRoomPicture(board, wall));
         out.push_back(board);
     }
+    for (const Box& on : clear.resting[wall]) {
+        // The lying picture's shadow falls at 0.86 of its height: the shelf's top is there.
+        Prop ledge{Prop::Ledge, {on.x - 12, on.y + on.h * 0.84, on.w + 24, 30}};
+        ledge.viewOnly = !freeOnRoom(onRoomPicture(ledge, wall));
+        out.push_back(ledge);
+    }
     for (const Prop& prop : candidatesOf(room, wall)) {
         bool free = !overlaps(prop.box, {0, 0, 750, 120}, 0);  // under the header bar nothing would be seen
         for (const Box& t : clear.onView[wall]) free = free && !overlaps(prop.box, t, 14);
@@ -434,6 +440,16 @@ void drawProp(Canvas& c, const Prop& prop, Box at, const Palette& p, double s) {
         case Prop::Sack: sack(c, at); break;
         case Prop::Sconce: sconce(c, at.px(0.5), at.py(0.3), p, s); break;
         case Prop::Pendant: pendant(c, at.px(0.5), kTop - 10, 42 * s, p, s); break;
+        case Prop::Ledge: {  // a plank on two brackets
+            double t = at.h * 0.4;
+            c.rect({at.x + 4 * s, at.y + 6 * s, at.w, t}, Rgb{0, 0, 0, 0.2});
+            c.rect({at.x, at.y, at.w, t}, p.trim);
+            c.rect({at.x, at.y, at.w, t * 0.3}, p.trim.lighter(0.25));
+            for (double fx : {0.18, 0.82})
+                c.polygon({at.px(fx) - at.h * 0.2, at.y + t, at.px(fx) + at.h * 0.2, at.y + t, at.px(fx) - at.h * 0.2, at.y + at.h},
+                          p.trim.darker(0.3));
+            break;
+        }
         case Prop::Board: {
             double m = 12 * s;  // the board reaches this far round its card
             noticeBoard(c, {at.x + m, at.y + m, at.w - 2 * m, at.h - 2 * m}, p, s);

@@ -24,6 +24,9 @@ struct Clearance {
     // Where a wall view hangs a native ad card: the wall draws a notice board under it, on all
     // its pictures, and its other furnishing keeps clear of it.
     std::optional<Box> card[2];
+    // What lies on a wall view well above its floor (the bonus stage's hats): each rests on a
+    // small shelf the wall draws under it, on the room picture too.
+    std::vector<Box> resting[2];
 };
 
 // A wall view (`wall` 0 or 1) or the room picture (-1): everything behind the objects, each
