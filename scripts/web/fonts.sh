@@ -36,8 +36,11 @@ face() {
   index=$(fc-query -f '%{index} %{family[0]}\n' "$file" | awk -v f="$family" '{i=$1; $1=""; if (substr($0,2)==f) {print i; exit}}')
   [[ -n $index ]] || { echo "fonts: no '$family' in $file" >&2; exit 1; }
   # Quiet unless it fails: it warns about tables it drops (FFTM, a font editor's timestamps).
+  # Written beside and renamed over: a game still running holds the old face open and reads its
+  # glyphs from it as it needs them, so the file must never be rewritten in place under it.
   pyftsubset "$file" --font-number="$index" --text-file="$chars" --layout-features='*' \
-    --output-file="$dest" 2>"$out/pyftsubset.log" || { cat "$out/pyftsubset.log" >&2; exit 1; }
+    --output-file="$dest.part" 2>"$out/pyftsubset.log" || { rm -f "$dest.part"; cat "$out/pyftsubset.log" >&2; exit 1; }
+  mv -f "$dest.part" "$dest"
 }
 noto=/usr/share/fonts/opentype/noto dejavu=/usr/share/fonts/truetype/dejavu
 face $noto/NotoSansCJK-Regular.ttc "Noto Sans CJK JP" "$out/NotoSansCJKjp-Regular.otf"
