@@ -561,9 +561,14 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         for (size_t gi = 0; gi < k.groups.size(); ++gi) {
             Box bulb{b.x + gi * bw + bw * 0.1, b.y, bw * 0.8, b.h};
             double cx = bulb.px(0.5), cy = bulb.py(0.55), r = std::min(bulb.w, bulb.h) * 0.45;
-            c.circle(cx, cy, r, Rgb{0.85, 0.92, 0.96, 0.8});
+            // Solid glass standing in the rack, lit from the upper left, its shadow on the wood:
+            // a thing on the counter, not a picture laid over the siphon.
+            c.ellipse({cx - r * 0.9, cy + r * 0.7, r * 1.8, r * 0.4}, Rgb{0, 0, 0, 0.25});
+            c.circle(cx, cy, r, Rgb{0.86, 0.93, 0.97});
+            c.circle(cx + r * 0.12, cy + r * 0.14, r * 0.8, Rgb{0.78, 0.87, 0.92});
             c.ring(cx, cy, r, k.groups[gi].colour, r * 0.12);
             c.rect({cx - r * 0.2, cy - r * 1.2, r * 0.4, r * 0.3}, k.groups[gi].colour);
+            c.ellipse({cx - r * 0.6, cy - r * 0.62, r * 0.36, r * 0.22}, kWhite.alpha(0.85));
             for (int j = 0; j < k.groups[gi].count; ++j) {
                 double a = j * 2.4, rr = r * 0.22 + r * 0.5 * ((j * 37 % 10) / 10.0);
                 c.ring(cx + std::cos(a) * rr, cy + std::sin(a) * rr, r * 0.11, Rgb{0.3, 0.45, 0.6}, 2.5);
