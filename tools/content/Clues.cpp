@@ -420,14 +420,13 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         return true;
     }
     if (on == "matches") {
-        // Six matches in the ashtray's tray.
-        c.ellipse({b.x + 6, b.y + 12, b.w, b.h}, Rgb{0, 0, 0, 0.25});
-        c.ellipse(b, Rgb{0.32, 0.34, 0.36});
-        c.ellipse(b.sub(0.06, 0.08, 0.88, 0.84), Rgb{0.5, 0.5, 0.5});
+        // Six matches laid side by side in the ashtray's own dish, each with its soft shadow.
+        double w = b.w / k.pictures.size();
         for (size_t i = 0; i < k.pictures.size(); ++i) {
             bool lit = symbolOfPicture(design, k.pictures[i]) == "candle_lit";
-            double w = b.w * 0.7 / k.pictures.size();
-            match(c, {b.px(0.15) + i * w, b.py(0.2), w, b.h * 0.6}, lit);
+            Box m{b.x + i * w, b.py(0.12), w, b.h * 0.86};
+            c.rect({m.px(0.47), m.py(0.2), m.w * 0.14, m.h * 0.76}, Rgb{0, 0, 0, 0.18});
+            match(c, m, lit);
         }
         return true;
     }

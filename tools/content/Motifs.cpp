@@ -651,11 +651,28 @@ void pig(Canvas& c, Box b, const Palette& p, std::string_view state) {
                kGlass.darker(0.5), 2);
 }
 
-void ashtray(Canvas& c, Box b, const Palette& p, std::string_view) {
+void ashtrayDish(Canvas& c, Box b, const Palette& p) {
     c.ellipse(b.sub(0.1, 0.45, 0.8, 0.35), kGlass.darker(0.2).alpha(0.9));
     c.ellipse(b.sub(0.2, 0.5, 0.6, 0.22), p.ink.lighter(0.3));
+}
+
+// The roastery's ashtray: an old cigarette in it.
+void ashtrayWithStub(Canvas& c, Box b, const Palette& p) {
+    ashtrayDish(c, b, p);
     c.line(b.px(0.3), b.py(0.58), b.px(0.7), b.py(0.5), kWhite, b.w * 0.04);
     c.rect(b.sub(0.66, 0.48, 0.05, 0.04), kRed.darker(0.3));
+}
+
+// The shelf room's ashtray holds six matches side by side; up close the clue draws them large in
+// its dish, from afar they are six little sticks, the first and fifth unused as the clue has them.
+void ashtray(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    ashtrayDish(c, b, p);
+    if (is(state, "detail")) return;
+    for (int i = 0; i < 6; ++i) {
+        Box m = b.sub(0.29 + i * 0.07, 0.52, 0.05, 0.17);
+        c.rect(m.sub(0.3, 0.2, 0.4, 0.8), Rgb{0.9, 0.78, 0.55});
+        c.circle(m.px(0.5), m.py(0.18), m.w * 0.32, i == 0 || i == 4 ? kRed : kBlack);
+    }
 }
 
 // The roastery's ashtray: a card lies under it, one printed corner peeking out.
@@ -671,7 +688,7 @@ void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
     // A corner of a little clock face printed on it.
     c.ring(card.px(0.72), card.py(0.45), card.w * 0.12, kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
     c.line(card.px(0.72), card.py(0.45), card.px(0.78), card.py(0.36), kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
-    ashtray(c, b, p, state);
+    ashtrayWithStub(c, b, p);
 }
 
 void lamps(Canvas& c, Box b, const Palette& p, std::string_view) {
