@@ -61,6 +61,7 @@ struct LockView {
     Json ranks;
     std::vector<std::pair<int, std::string>> legend;
     int plate = 0;  // the plate fitted into the lock's face (a shelf compartment's), 0 for none
+    bool bare = false;  // the controls sit on the object itself, which shows nothing under them
     bool hasFace = false;
     Box face;
     std::vector<Control> controls;
@@ -784,6 +785,7 @@ struct Extent {
 // older slot) shows between the buttons or behind the wheels. A clock's face is its own lock face
 // (its plate holds only the buttons under it), and lamps that are the object itself have none.
 void lockPlate(Canvas& c, const LockView& v, const std::vector<Box>& positions) {
+    if (v.bare) return;
     Extent e;
     for (auto& k : v.controls) e.add(k.box);
     for (auto& [name, b] : v.images) {
@@ -1011,6 +1013,7 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
             if (o.contains("face")) v.hasFace = true, v.face = boxOf(o.at("face"));
             v.tabs = strings(o, "tabs");
             v.plate = o.value("plate", 0);
+            v.bare = o.value("bare", false);
             d.lockViews[view] = std::move(v);
         }
         for (auto& [name, s] : layout.at("spots").items()) {

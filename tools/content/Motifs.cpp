@@ -355,6 +355,28 @@ void handwriting(Canvas& c, Box b, int lines, Rgb ink, int seed) {
 }
 
 void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    if (is(state, "lock") || is(state, "inked")) {
+        // Written over, the writing has gone under the ink and the page shows what the pen
+        // brought out: the signs and the buttons are printed on it (drawn with the lock), so the
+        // page is one clean sheet round them, nothing of the old writing half showing. The
+        // cut-in's frame ("inked") draws them itself: a little mailbox, six empty boxes, and the
+        // four shapes of the buttons.
+        Box sheet = b.sub(0.03, 0.1, 0.94, 0.8);
+        c.rect(sheet.sub(0.02, 0.015, 1, 1), kBlack.alpha(0.25));
+        c.rect(sheet, kPaper);
+        for (int i = 0; i < 14; ++i) c.line(sheet.px(0.05), sheet.py(0.06 + i * 0.068), sheet.px(0.95), sheet.py(0.06 + i * 0.068), kBlue.lighter(0.75), 2);
+        c.mark("body", sheet);
+        if (is(state, "inked")) {
+            const Rgb ink{0.12, 0.20, 0.50};
+            Box top = sheet.sub(0.12, 0.05, 0.76, 0.14);
+            drawMotif(c, "mailbox", {top.x, top.y, top.h * 0.8, top.h}, Palette{ink, ink, ink, ink, kWhite}, "");
+            for (int i = 0; i < 6; ++i)
+                c.roundRectStroke({top.x + top.h * 0.95 + i * (top.w - top.h) / 6, top.py(0.3), top.h * 0.4, top.h * 0.4}, 6, ink, 3);
+            const char* shapes[] = {"circle", "triangle", "square", "star"};
+            for (int i = 0; i < 4; ++i) drawSymbol(c, shapes[i], sheet.sub(0.1 + i * 0.21, 0.4, 0.17, 0.17), ink);
+        }
+        return;
+    }
     Box page = b.sub(0.15, 0.12, 0.7, 0.78);
     c.rect(page.sub(0.03, 0.02, 1, 1), kBlack.alpha(0.25));
     c.rect(page, kPaper);
