@@ -151,6 +151,8 @@ const ClassInfo& PL00_GameObject::info() {
         auto ex = extraItems();
         for (size_t k = 0; k < ex.size() && k < 5; ++k)
             objectField(i, std::string(ex[k].button), [k](Self& s) -> GameObject*& { return s.extraItemButtons[k]; });
+        for (size_t k = 0; k < ex.size() && k < 5; ++k)
+            objectField(i, extraRoomImageName(ex[k].item), [k](Self& s) -> GameObject*& { return s.extraRoomImages[k]; });
         auto ch = changedRoomPictures();
         for (size_t k = 0; k < ch.size() && k < 9; ++k)
             valueField<SpriteRef>(i, "sp_" + std::string(ch[k]), [k](Self& s) -> SpriteRef& { return s.sp_Room[k]; });
@@ -336,11 +338,16 @@ void PL00_GameObject::fillPictures() {
     for (size_t k = 0; k < cf.size(); ++k) givePicture(cutInObjects[k], picture(std::string(cf[k])));
     for (GameObject* s : stateImages)
         if (s) givePicture(s, picture(s->name()));
+    auto ex = extraItems();
+    for (size_t k = 0; k < ex.size() && k < extraRoomImages.size(); ++k)
+        givePicture(extraRoomImages[k], picture(lyingItemPictureName(ex[k].item)));
 }
 
 void PL00_GameObject::hideExtraItems() {
     for (GameObject* b : extraItemButtons)
         if (b) b->SetActive(false);
+    for (GameObject* r : extraRoomImages)
+        if (r) r->SetActive(false);
     auto ly = lyingItemPictures();
     for (size_t k = 0; k < ly.size(); ++k)
         if (ly[k].find("ExtraItem") != std::string::npos && lyingObjects[k]) lyingObjects[k]->SetActive(false);

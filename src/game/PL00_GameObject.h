@@ -102,6 +102,7 @@ public:
     std::vector<GameObject*> cutInObjects;    // cutInFrames(): 46
     std::array<GameObject*, 2> crankObjects{};             // Anime_Handle00_00, Anime_Handle01_00 (scene)
     std::array<GameObject*, 5> extraItemButtons{};         // Btn_Get_ExtraItem00_00 .. 04 (scene)
+    std::array<GameObject*, 5> extraRoomImages{};          // Image_Room_ExtraItem00_00 .. 04: on the room pictures
     // Objects drawn in a changed state (a box opened) over each wall view and room picture that
     // shows them, each with the picture of its own name, shown while its key is set (scene).
     std::vector<GameObject*> stateImages;

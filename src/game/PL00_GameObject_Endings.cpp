@@ -27,6 +27,7 @@ GameObject* extraPicture(PL00_GameObject& g, int k) {
 void showExtra(PL00_GameObject& g, int k, bool shown) {
     if (GameObject* b = g.extraItemButtons[k]) b->SetActive(shown);
     if (GameObject* p = extraPicture(g, k)) p->SetActive(shown);
+    if (GameObject* r = g.extraRoomImages[size_t(k)]) r->SetActive(shown);  // and on its room picture
 }
 
 std::string extraKey(int k) { return "PL00_" + std::string(extraItems()[k].item); }

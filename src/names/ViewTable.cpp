@@ -334,6 +334,7 @@ std::vector<std::string> boundHotspotNames() {
 
 std::string lyingItemObjectName(std::string_view item) { return "Image_Get_" + std::string(withoutItemPrefix(item)); }
 std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::string(withoutItemPrefix(item)); }
+std::string extraRoomImageName(std::string_view item) { return "Image_Room_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
 constexpr std::array<ObjectStateEntry, 29> kObjectStates = {{

@@ -79,6 +79,8 @@ std::span<const ExtraItemEntry> extraItems();
 // where name is the item identifier without its "Item_" prefix.
 std::string lyingItemObjectName(std::string_view item);
 std::string lyingItemPictureName(std::string_view item);
+// An extra item on its room picture as well: "Image_Room_" + name, with the same picture.
+std::string extraRoomImageName(std::string_view item);
 // The 20 pictures of items lying in the rooms: the 15 pick-ups, then the five extra items.
 std::vector<std::string> lyingItemPictures();
 

@@ -83,6 +83,10 @@ TEST(BonusStage, StartsWithTheHouseSolvedAndTheHatsNotYetFoundShown) {
             s.open(extraWall(k), "ZOOM01");
             EXPECT_EQ(s.w.shown(extraButton(k)), !found.count(k)) << k;
             EXPECT_EQ(s.w.shown(extraPicture(k)), !found.count(k)) << k;
+            // and on its room's picture, where it lies as on the wall
+            ASSERT_NE(s.g().extraRoomImages[k], nullptr);
+            EXPECT_EQ(s.g().extraRoomImages[k]->activeSelf(), !found.count(k)) << k;
+            EXPECT_EQ(s.g().extraRoomImages[k]->parent(), s.g().roomObjects.at(size_t(extraItems()[k].room)));
             s.g().zoomDown();
             s.w.step(2);
         }
@@ -133,6 +137,7 @@ TEST(BonusStage, TheMainGameShowsNoHats) {
         s.open(extraWall(k), "ZOOM01");
         EXPECT_FALSE(s.w.shown(extraButton(k)));
         EXPECT_FALSE(s.w.shown(extraPicture(k)));
+        EXPECT_FALSE(s.g().extraRoomImages[k]->activeSelf());
         s.g().zoomDown();
         s.w.step(2);
     }
@@ -157,6 +162,7 @@ TEST(ExtraItems, EachHatGoesIntoTheBarOnceAndOnlyTheFifthCompletesTheStage) {
             s.open(extraWall(k), "ZOOM01");
             EXPECT_FALSE(s.w.shown(extraButton(k)));
             EXPECT_FALSE(s.w.shown(extraPicture(k)));
+            EXPECT_FALSE(s.g().extraRoomImages[k]->activeSelf());
             s.g().zoomDown();
             s.w.step(2);
         }

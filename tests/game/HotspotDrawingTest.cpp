@@ -208,6 +208,29 @@ TEST(HotspotDrawing, EachNativeAdCardHangsOnItsNoticeBoardClearOfButtonsAndThing
     }
 }
 
+// A hat of the bonus stage lies on its room picture where its wall's shelf is drawn there, as
+// it lies on that shelf on its wall: the lying picture's shadow on the plank, in every state of
+// the room.
+TEST(HotspotDrawing, EachHatLiesOnItsShelfOnTheRoomPictures) {
+    Json drawn = readJson(test::gamePack() + "/drawn.json");
+    Json layout = readJson(std::string(PELORA_SOURCE_DIR) + "/data/content/layout.json");
+    ASSERT_EQ(layout.at("extraOnRooms").size(), 5u);
+    for (auto& [item, o] : layout.at("extraOnRooms").items()) {
+        Box hat = boxOf(o.at("box"));
+        std::string room = o.at("on").get<std::string>().substr(4);  // "01"
+        int pictures = 0;
+        for (auto& [picture, marks] : drawn.at("pictures").items()) {
+            if (picture.size() != 9 || (picture.compare(0, 6, "room" + room) && picture.compare(0, 6, "Room" + room))) continue;
+            ++pictures;
+            ASSERT_TRUE(marks.contains("Ledge")) << picture << " draws no shelf for " << item;
+            Box ledge = boxOf(marks.at("Ledge"));
+            EXPECT_NEAR(hat.y + hat.h * 0.84, ledge.y, 2) << item << " on " << picture;
+            EXPECT_NEAR(hat.x + hat.w / 2, ledge.x + ledge.w / 2, 2) << item << " on " << picture;
+        }
+        EXPECT_GT(pictures, 0) << item;
+    }
+}
+
 // What the game shows of an object agrees everywhere: once an object has changed (the box
 // opened), the wall view and the room picture that show it lay its changed picture over
 // themselves, from the moment it changes and again after a restart; until then they show none.

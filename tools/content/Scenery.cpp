@@ -441,6 +441,7 @@ void drawProp(Canvas& c, const Prop& prop, Box at, const Palette& p, double s) {
         case Prop::Sconce: sconce(c, at.px(0.5), at.py(0.3), p, s); break;
         case Prop::Pendant: pendant(c, at.px(0.5), kTop - 10, 42 * s, p, s); break;
         case Prop::Ledge: {  // a plank on two brackets
+            c.mark("Ledge", at);
             double t = at.h * 0.4;
             c.rect({at.x + 4 * s, at.y + 6 * s, at.w, t}, Rgb{0, 0, 0, 0.2});
             c.rect({at.x, at.y, at.w, t}, p.trim);

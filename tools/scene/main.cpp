@@ -155,6 +155,11 @@ private:
             add(o.at("on"), {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
         for (auto& [name, o] : layout_.at("lying").items())
             add(o.at("on"), {{"name", name}, {"rect", boxRect(o.at("box"))}, {"image", {{"raycastTarget", false}}}});
+        // The bonus stage's hats on their room pictures too, shown with the ones on their walls.
+        if (layout_.contains("extraOnRooms"))
+            for (auto& [item, o] : layout_.at("extraOnRooms").items())
+                add(o.at("on"), {{"name", extraRoomImageName(item)}, {"active", false}, {"rect", boxRect(o.at("box"))},
+                                 {"image", {{"raycastTarget", false}}}});
         // The locks' wheels, dials, pieces, lamps, indicators and labels lie under their controls.
         if (layout_.contains("lockImages"))
             for (auto& [name, o] : layout_.at("lockImages").items()) add(o.at("on"), lockImage(name, o));
@@ -348,6 +353,7 @@ private:
             f[n] = n;
         for (auto crank : cutInCranks()) f[std::string(crank)] = std::string(crank);
         for (auto& extra : extraItems()) f[std::string(extra.button)] = std::string(extra.button);
+        for (auto& extra : extraItems()) f[extraRoomImageName(extra.item)] = extraRoomImageName(extra.item);
         for (auto& [name, _] : layout_.at("nativePanels").items()) f[name] = name;
         f["stateImages"] = stateImages_;
         f["stateKeys"] = stateKeys_;
