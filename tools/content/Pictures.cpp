@@ -210,7 +210,7 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
         double top = area.y + area.h;
         for (const Canvas::Mark& mk : scratch.marks()) top = std::min(top, mk.box.y);
         Box board = noticeBoardAround(cardBox, 1);
-        double bottom = area.y + area.h, clearTop = board.y + board.h + 16;
+        double bottom = area.y + area.h, clearTop = board.y + board.h + 40;
         if (top < clearTop) {
             double f = (bottom - clearTop) / (bottom - top);
             area = {area.px(0.5) - area.w * f / 2, bottom - area.h * f, area.w * f, area.h * f};
@@ -258,7 +258,10 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     cairo_t* cr = c.cr();
     cairo_save(cr);
     nearer();
-    drawCloseUpShell(c, p, room, b.h * 0.78);
+    // The whole picture, seen through the enlargement: the wall and floor reach to its edges.
+    double ax = area.px(0.5), ay = area.py(0.55);
+    Box seen{cx - ax / zoom, cy - ay / zoom, b.w / zoom, b.h / zoom};
+    drawCloseUpShell(c, p, room, b.h * 0.78, seen);
     if (!placementOf(m).hangs) contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
     size_t from = c.marks().size();
     bool ok = ctx.motif(c, m, area, p, d.state);

@@ -124,9 +124,11 @@ void boards(Canvas& c, Box b, Rgb tone, double w, int seed, bool vertical) {
 }
 
 // How each room's walls are dressed.
-void wallSurface(Canvas& c, Box wall, const Palette& p, int room, double scale) {
+// reachUp: how far the upper part goes on above the wall's top (a closer look's enlarged wall),
+// the lower part and the rail staying where they are.
+void wallSurface(Canvas& c, Box wall, const Palette& p, int room, double scale, double reachUp = 0) {
     double wains = wall.h * 0.22;  // the panelled or tiled lower part
-    Box upper{wall.x, wall.y, wall.w, wall.h - wains};
+    Box upper{wall.x, wall.y - reachUp, wall.w, wall.h - wains + reachUp};
     Box lower{wall.x, wall.y + wall.h - wains, wall.w, wains};
     switch (room) {
         case 0:  // the entrance: plaster over a brick base
@@ -146,7 +148,7 @@ void wallSurface(Canvas& c, Box wall, const Palette& p, int room, double scale) 
             boards(c, lower, p.trim.lighter(0.3), 70 * scale, 41, true);
             break;
         case 4:  // the roastery: bare brick
-            brick(c, wall, Rgb{0.66, 0.42, 0.3}, 30 * scale, 51);
+            brick(c, {wall.x, wall.y - reachUp, wall.w, wall.h + reachUp}, Rgb{0.66, 0.42, 0.3}, 30 * scale, 51);
             break;
         default:  // the back room: patterned paper
             wallpaper(c, upper, p.wall);
@@ -646,54 +648,40 @@ void noticeBoard(Canvas& c, Box card, const Palette& p, double s) {
         c.circle(x, y, (0.8 + hash(i, 5, 9) * 1.4) * s, hash(i, 6, 9) < 0.5 ? cork.darker(0.18) : cork.lighter(0.16));
     }
     c.rect({in.x, in.y, in.w, 4 * s}, Rgb{0, 0, 0, 0.12});
-    // While no card hangs there: a postcard of a cup, a leaflet of beans, a photo of hills.
-    auto pinned = [&](Box at, double tilt, Rgb paper, int kind) {
-        cairo_t* cr = c.cr();
-        cairo_save(cr);
-        cairo_translate(cr, at.px(0.5), at.py(0.5));
-        cairo_rotate(cr, tilt);
-        Box q{-at.w / 2, -at.h / 2, at.w, at.h};
-        c.rect({q.x + 2 * s, q.y + 3 * s, q.w, q.h}, Rgb{0, 0, 0, 0.2});
-        c.rect(q, paper);
-        Box pic = q.sub(0.12, 0.12, 0.76, 0.62);
-        if (kind == 0) {
-            c.rect(pic, p.accent.lighter(0.55));
-            c.roundRect(pic.sub(0.3, 0.3, 0.36, 0.45), 3 * s, kWhite);
-            c.ellipse(pic.sub(0.28, 0.24, 0.4, 0.14), Rgb{0.35, 0.2, 0.12});
-        } else if (kind == 1) {
-            for (int k = 0; k < 3; ++k) c.ellipse(pic.sub(0.1 + 0.28 * k, 0.3 + 0.1 * (k % 2), 0.24, 0.34), Rgb{0.42, 0.25, 0.14});
-        } else {
-            verticalGradient(c, pic, kSky, kSky.lighter(0.5));
-            c.polygon({pic.x, pic.py(0.75), pic.px(0.45), pic.py(0.4), pic.px(1), pic.py(0.7), pic.px(1), pic.py(1), pic.x, pic.py(1)},
-                      Rgb{0.45, 0.62, 0.35});
-        }
-        c.circle(0, q.y + 4 * s, 3.5 * s, kind == 1 ? Rgb{0.8, 0.25, 0.2} : Rgb{0.25, 0.45, 0.75});
-        cairo_restore(cr);
-    };
-    double h = in.h * 0.78;
-    pinned({in.px(0.07), in.py(0.1), h * 1.3, h}, -0.06, Rgb{0.97, 0.95, 0.9}, 0);
-    pinned({in.px(0.42), in.py(0.14), h * 0.95, h * 0.8}, 0.05, Rgb{0.93, 0.86, 0.7}, 1);
-    pinned({in.px(0.7), in.py(0.08), h * 1.1, h * 0.85}, -0.04, kWhite, 2);
+    // Nothing pinned to it that a card could hide: the pins of notices taken down, and the
+    // pale squares they left on the cork.
+    const Rgb pins[3] = {Rgb{0.8, 0.25, 0.2}, Rgb{0.25, 0.45, 0.75}, Rgb{0.95, 0.8, 0.3}};
+    for (int k = 0; k < 3; ++k) {
+        Box mark = in.sub(0.08 + 0.31 * k, 0.18 + 0.08 * (k % 2), 0.22, 0.6);
+        c.rect(mark, cork.lighter(0.08).alpha(0.6));
+        c.circle(mark.px(0.5), mark.y + 4 * s, 3.5 * s, pins[k]);
+        c.circle(mark.px(0.5) - s, mark.y + 3 * s, 1.2 * s, kWhite.alpha(0.6));
+    }
 }
 
-void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY) {
+void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY, std::optional<Box> reach) {
     Box b = c.box();
+    // What it must cover: the picture, or more of the same wall and floor around it where a
+    // closer look draws it enlarged round a part, so no edge of it shows.
+    Box all = reach ? *reach : b;
+    double x0 = std::min(0.0, all.x), x1 = std::max(b.w, all.x + all.w);
+    double y0 = std::min(0.0, all.y), y1 = std::max(b.h, all.y + all.h);
     // The same wall, nearer: its surface larger, the rail lower.
-    wallSurface(c, {0, 0, b.w, surfaceY + 60}, p, room, 1.7);
+    wallSurface(c, {x0, 0, x1 - x0, surfaceY + 60}, p, room, 1.7, -y0);
     // The table top or floor the object stands on, its boards running away from us.
     Rgb top = room == 1 || room == 2 ? p.floor.lighter(0.2) : p.floor;
-    c.rect({0, surfaceY - 14, b.w, 14}, p.trim);
-    double vx = b.w / 2, vy = surfaceY - 500;
-    c.rect({0, surfaceY, b.w, b.h - surfaceY}, top);
-    for (int k = 1; k < 5; ++k) {  // the boards' joints, across
+    c.rect({x0, surfaceY - 14, x1 - x0, 14}, p.trim);
+    c.rect({x0, surfaceY, x1 - x0, y1 - surfaceY}, top);
+    for (int k = 1;; ++k) {  // the boards' joints, across, wider apart nearer to us
         double y = surfaceY + (b.h - surfaceY) * (k * k) / 25.0;
-        c.line(0, y, b.w, y, top.darker(0.25), 3);
+        if (y >= y1) break;
+        c.line(x0, y, x1, y, top.darker(0.25), 3);
     }
     for (int k = 0; k < 8; ++k) {
         double y = surfaceY + hash(k, 0, 90 + room) * (b.h - surfaceY), x = hash(k, 1, 90 + room) * b.w;
         c.line(x, y, x + 40 + hash(k, 2, 91) * 80, y + 1, top.lighter(0.12).alpha(0.5), 2);
     }
-    bands(c, {0, surfaceY, b.w, 80}, 0.25);
+    bands(c, {x0, surfaceY, x1 - x0, 80}, 0.25);
 }
 
 double drawCutInBackdrop(Canvas& c, Box frame, const Palette& p, int room) {

@@ -36,7 +36,8 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int w
 void drawRoomLight(Canvas& c, int room, double floorY);
 
 // A close-up: the same wall nearer, and the table or floor the object stands on.
-void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY);
+// reach: the part of the canvas's space it must cover besides the picture (a closer look's).
+void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY, std::optional<Box> reach = {});
 void drawCloseUpLight(Canvas& c, double surfaceY);
 // The notice board a native ad card hangs on: a framed cork board a little larger than the
 // card, with a few pinned pictures that show while no card is up.
