@@ -125,8 +125,14 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
     }
     Box socket = leaf.sub(0.7, 0.4, 0.26, 0.13);
     if (is(state, "nohandle")) {
-        c.roundRect(socket, socket.h * 0.3, p.trim.darker(0.35));
-        c.circle(socket.px(0.3), socket.py(0.5), socket.h * 0.2, kBlack);
+        // The lever handle is off: its brass rose with the square hole its bar went into, and
+        // beside it the lever's own outline in paint left unworn, so what belongs here is a
+        // handle that is a bar, not a knob.
+        Box ghost = socket.sub(0.22, 0.34, 0.76, 0.32);
+        c.roundRect(ghost, ghost.h * 0.45, p.trim.lighter(0.3));
+        c.roundRectStroke(ghost, ghost.h * 0.45, p.trim.darker(0.25), std::max(1.0, socket.h * 0.05));
+        c.circle(socket.px(0.3), socket.py(0.5), socket.h * 0.3, kBrass.darker(0.2));
+        c.rect({socket.px(0.3) - socket.h * 0.12, socket.py(0.5) - socket.h * 0.12, socket.h * 0.24, socket.h * 0.24}, kBlack);
     } else {
         c.circle(socket.px(0.3), socket.py(0.5), socket.h * 0.35, kBrass);
         if (is(state, "fitted")) c.rect(socket.sub(0.3, 0.3, 0.7, 0.4), kBrass.darker(0.2));
@@ -294,21 +300,30 @@ void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     bool close = (is(state, "lock") || opened(state)) && b.w > 300;
     Box body = close ? b.sub(0.02, 0.1, 0.96, 0.62) : b.sub(0.2, 0.15, 0.6, 0.48);
     c.roundRect(body, b.w * 0.08, kRed);
-    c.rect(body.sub(0.2, close ? 0.1 : 0.2, 0.6, 0.06), kBlack);
+    c.rect(close ? body.sub(0.2, 0.1, 0.6, 0.06) : body.sub(0.12, 0.2, 0.56, 0.06), kBlack);
     c.mark("body", body);
     if (opened(state)) hollow(c, body.sub(0.06, 0.3, 0.88, 0.62), p);
-    // The lock's knob sits at the top right of the front. Until it is fitted, its socket there is
-    // empty: a brass rosette round a square hole, the shape of the knob's stem.
-    double kx = body.px(close ? 0.88 : 0.84), ky = body.py(close ? 0.12 : 0.2), kr = body.w * (close ? 0.045 : 0.08);
+    // The lock's knob sits at the top right of the front, beside the slot. Until it is fitted,
+    // the place shows a knob is missing: a flat brass rosette with the bare end of the knob's
+    // metal stem sticking out of it, and round it the unfaded disc of red where the brass ball
+    // kept the sun off.
+    double kx = body.px(close ? 0.88 : 0.84), ky = body.py(close ? 0.12 : 0.22), kr = body.w * (close ? 0.045 : 0.085);
     if (is(state, "fitted") || is(state, "lock") || opened(state)) {
         c.circle(kx + kr * 0.15, ky + kr * 0.2, kr, kBlack.alpha(0.3));
         c.circle(kx, ky, kr, kBrass.darker(0.35));
         c.circle(kx, ky, kr * 0.86, kBrass);
         c.circle(kx - kr * 0.3, ky - kr * 0.3, kr * 0.25, kBrass.lighter(0.5));
     } else {
-        c.circle(kx, ky, kr * 0.8, kBrass.darker(0.35));
-        c.circle(kx, ky, kr * 0.66, kBrass.darker(0.1));
-        c.rect({kx - kr * 0.24, ky - kr * 0.24, kr * 0.48, kr * 0.48}, kBlack);
+        c.circle(kx, ky, kr * 1.25, kRed.lighter(0.28));
+        c.ring(kx, ky, kr * 1.25, kRed.darker(0.15), std::max(1.0, kr * 0.06));
+        c.circle(kx, ky, kr * 0.5, kBrass.darker(0.35));
+        c.circle(kx, ky, kr * 0.4, kBrass.darker(0.05));
+        // The stem's bare end, standing out of the rosette towards us, its shadow on the paint:
+        // a grey peg with a round end, as the knob's stem has.
+        double lw = std::max(2.0, kr * 0.3);
+        c.line(kx + kr * 0.1, ky + kr * 0.1, kx + kr * 0.75, ky + kr * 0.6, kBlack.alpha(0.3), lw);
+        c.line(kx, ky, kx + kr * 0.55, ky - kr * 0.55, kMetal.darker(0.25), lw);
+        c.circle(kx + kr * 0.55, ky - kr * 0.55, lw * 0.55, kMetal.lighter(0.2));
     }
 }
 
