@@ -401,19 +401,36 @@ void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
     // The note's few lines of writing, the same on the wall and up close: looped handwriting,
     // its strokes as thick for the page as a pen's, so that it reads as writing from afar.
     handwriting(c, page.sub(0.1, 0.13, 0.8, 0.34), 4, p.ink.darker(0.2), 7);
-    if (is(state, "detail"))  // pressed into the paper, faint until the ink brings them out
-        for (int i = 0; i < 6; ++i) c.ring(page.px(0.15 + i * 0.14), page.py(0.62), page.w * 0.04, p.ink.alpha(0.18), 3);
+    if (is(state, "detail")) {
+        // Pressed into the paper, faint until ink brings them out: the little mailbox and the
+        // six empty boxes that the pen will show in ink.
+        Box faint = page.sub(0.1, 0.6, 0.8, 0.1);
+        for (auto [dx, tone] : {std::pair{1.5, kWhite.alpha(0.7)}, {0.0, p.ink.alpha(0.22)}}) {
+            Box mb{faint.x + dx, faint.y + dx, faint.h * 0.8, faint.h};
+            c.roundRectStroke(mb.sub(0, 0, 1, 0.6), mb.w * 0.2, tone, 2.5);
+            c.line(mb.px(0.5), mb.py(0.6), mb.px(0.5), mb.py(1), tone, 2.5);
+            for (int i = 0; i < 6; ++i)
+                c.roundRectStroke({faint.x + dx + faint.h * 0.95 + i * (faint.w - faint.h) / 6, faint.py(0.3) + dx, faint.h * 0.4, faint.h * 0.4}, 4, tone, 2.5);
+        }
+    }
     if (is(state, "closed") || is(state, "detail")) {
         // It wants writing: a blank line under the writing, and beside it the outline of a
         // pen's nib pressed into the paper, as if one had been laid there.
         double y = page.py(0.5), w = std::max(1.5, page.w * 0.006);
         for (int i = 0; i < 12; ++i) c.line(page.px(0.1 + i * 0.05), y, page.px(0.13 + i * 0.05), y, p.ink.alpha(0.45), w);
-        Box nib = page.sub(0.74, 0.43, 0.16, 0.12);
-        c.polyline({nib.x, nib.py(0.5), nib.px(0.35), nib.y, nib.x + nib.w, nib.y, nib.x + nib.w, nib.y + nib.h, nib.px(0.35), nib.y + nib.h,
-                    nib.x, nib.py(0.5)},
-                   p.ink.alpha(0.45), w * 1.3);
-        c.line(nib.x, nib.py(0.5), nib.px(0.45), nib.py(0.5), p.ink.alpha(0.45), w);
-        c.circle(nib.px(0.5), nib.py(0.5), nib.h * 0.1, p.ink.alpha(0.45));
+        // The whole pen's print, the nib towards the line: a long barrel with its clip and the
+        // pointed nib with its slit, as the fountain pen of the shelf has them.
+        Box pen = page.sub(0.62, 0.455, 0.34, 0.09);
+        Rgb print = p.ink.alpha(0.5);
+        double nibEnd = pen.px(0.3);
+        c.polyline({pen.x, pen.py(0.5), pen.px(0.12), pen.py(0.2), nibEnd, pen.py(0.12), nibEnd, pen.py(0.88), pen.px(0.12), pen.py(0.8), pen.x,
+                    pen.py(0.5)},
+                   print, w * 1.3);
+        c.line(pen.x + pen.w * 0.02, pen.py(0.5), pen.px(0.17), pen.py(0.5), print, w);
+        c.circle(pen.px(0.19), pen.py(0.5), pen.h * 0.07, print);
+        c.roundRectStroke({nibEnd, pen.y, pen.w * 0.7, pen.h}, pen.h * 0.45, print, w * 1.3);
+        c.line(pen.px(0.6), pen.y, pen.px(0.6), pen.y + pen.h, print, w);  // where the cap meets the barrel
+        c.line(pen.px(0.66), pen.py(0.22), pen.px(0.92), pen.py(0.22), print, w);  // the cap's clip
     }
     if (opened(state)) hollow(c, page.sub(0.25, 0.62, 0.5, 0.25), p);
 }
