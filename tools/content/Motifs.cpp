@@ -1016,24 +1016,30 @@ void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.35), b.py(0.65), b.px(0.42), b.py(0.58), kBrass, b.w * 0.11);
     if (is(state, "ink")) c.circle(b.px(0.88), b.py(0.12), b.w * 0.04, kBlue);
     if (is(state, "examined")) c.rect(b.sub(0.6, 0.6, 0.3, 0.08), kMetal);  // the barrel unscrewed
-    if (state.empty()) {
-        // A folded sheet is wound round the barrel under a rubber band, a pencilled corner of
-        // it (the diamond's tip) sticking out: there is more to take from the pen.
-        cairo_t* cr = c.cr();
-        cairo_save(cr);
-        cairo_translate(cr, b.px(0.56), b.py(0.44));
-        cairo_rotate(cr, -M_PI / 4);
-        double w = b.w * 0.2, h = b.w * 0.15;
-        c.rect({-w / 2 + b.w * 0.01, -h / 2 + b.w * 0.015, w, h}, Rgb{0, 0, 0, 0.25});
-        c.rect({-w / 2, -h / 2, w, h}, kPaper);
-        c.polygon({w / 2, -h / 2, w / 2 + b.w * 0.07, -h * 0.85, w / 2, h * 0.1}, kPaper.darker(0.08));  // the corner sticking out
-        c.polyline({w * 0.1, -h / 2, w / 2 + b.w * 0.05, -h * 0.75}, kBlack.lighter(0.4), std::max(1.0, b.w * 0.006));
-        c.rect({-w * 0.05, -h / 2 - b.w * 0.005, w * 0.1, h + b.w * 0.01}, kRed.darker(0.2));  // the band
-        cairo_restore(cr);
-    }
+    // The folded sheet banded round its barrel is a picture of its own, laid over the pen where
+    // the band sits, the part a tap takes (the sheet, Get_Paper00_00).
 }
 
 void paper(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    if (is(state, "banded")) {
+        // The sheet folded small and wound round the pen's barrel (which runs from lower left to
+        // upper right through the middle) under a red rubber band, its pencilled corner sticking
+        // out: there is more to take from the pen.
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, b.px(0.5), b.py(0.5));
+        cairo_rotate(cr, -M_PI / 4);
+        double w = b.w * 0.62, h = b.w * 0.46, lw = std::max(1.5, b.w * 0.018);
+        c.rect({-w / 2 + b.w * 0.03, -h / 2 + b.w * 0.045, w, h}, Rgb{0, 0, 0, 0.25});
+        c.rect({-w / 2, -h / 2, w, h}, kPaper);
+        c.line(-w / 2, 0, w / 2, 0, kPaper.darker(0.12), lw);  // the fold over the barrel
+        c.polygon({w / 2, -h / 2, w / 2 + b.w * 0.2, -h * 0.85, w / 2, h * 0.1}, kPaper.darker(0.08));  // the corner sticking out
+        c.polyline({w * 0.1, -h / 2, w / 2 + b.w * 0.15, -h * 0.75}, kBlack.lighter(0.4), lw);
+        c.polyline({-w / 2, -h / 2, w / 2, -h / 2, w / 2, h / 2, -w / 2, h / 2, -w / 2, -h / 2}, kPaper.darker(0.3), lw);
+        c.rect({-w * 0.07, -h / 2 - b.w * 0.02, w * 0.14, h + b.w * 0.04}, kRed.darker(0.2));  // the band
+        cairo_restore(cr);
+        return;
+    }
     if (is(state, "cut")) {
         c.polygon({b.px(0.5), b.py(0.1), b.px(0.85), b.py(0.5), b.px(0.5), b.py(0.9), b.px(0.15), b.py(0.5)}, kPaper);
         c.ring(b.px(0.5), b.py(0.5), b.w * 0.08, p.ink.alpha(0.4), 2);
