@@ -421,11 +421,13 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         return true;
     }
     if (on == "matches") {
-        // Six matches laid side by side in the ashtray's own dish, each with its soft shadow.
-        double w = b.w / k.pictures.size();
+        // The matches laid in the ashtray's own dish, each with its soft shadow, in rows as the
+        // lock's wheels stand.
+        size_t cols = k.columns > 0 ? size_t(k.columns) : k.pictures.size(), rows = (k.pictures.size() + cols - 1) / cols;
+        double w = b.w / cols, h = b.h / rows;
         for (size_t i = 0; i < k.pictures.size(); ++i) {
             bool lit = symbolOfPicture(design, k.pictures[i]) == "candle_lit";
-            Box m{b.x + i * w, b.py(0.12), w, b.h * 0.86};
+            Box m{b.x + (i % cols) * w + w * 0.2, b.y + (i / cols) * h + h * 0.12, w * 0.6, h * 0.86};
             c.rect({m.px(0.47), m.py(0.2), m.w * 0.14, m.h * 0.76}, Rgb{0, 0, 0, 0.18});
             match(c, m, lit);
         }
