@@ -834,7 +834,11 @@ void roaster(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(drum.px(1), drum.py(0.5), b.px(0.9), drum.py(0.5), kMetal.darker(0.3), 6);
     c.circle(b.px(0.9), drum.py(0.5), b.w * 0.03, kRed.darker(0.2));
     if (opened(state)) {
-        for (int i = 0; i < 5; ++i) c.polygon({b.px(0.2 + i * 0.1), b.py(0.88), b.px(0.24 + i * 0.1), b.py(0.75), b.px(0.28 + i * 0.1), b.py(0.88)}, kYellow);
+        // A flame over each of the five burner holes.
+        for (int i = 0; i < 5; ++i) {
+            double x = 0.2 + i * 0.1;
+            c.polygon({b.px(x - 0.04), b.py(0.88), b.px(x), b.py(0.75), b.px(x + 0.04), b.py(0.88)}, kYellow);
+        }
     }
 }
 
