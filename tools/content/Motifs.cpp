@@ -729,8 +729,34 @@ void ashtray(Canvas& c, Box b, const Palette& p, std::string_view state) {
     }
 }
 
-// The roastery's ashtray: a card lies under it, one printed corner peeking out.
+// The roastery's ashtray: a card lies under it, one printed corner peeking out. A first look
+// closer ("detail") has the ashtray slid aside to the left and the card out beside it; the
+// closest ("card") is the card alone, the ashtray pushed to the edge of the view (the clue draws
+// the card's face large).
 void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    double lw = std::max(1.0, b.w * 0.005);
+    if (is(state, "card")) {
+        ashtrayWithStub(c, b.sub(-0.6, 0.02, 1, 1), p);
+        return;
+    }
+    if (is(state, "detail")) {
+        ashtrayWithStub(c, b.sub(-0.3, 0, 1, 1), p);
+        Box card = b.sub(0.5, 0.5, 0.46, 0.24);
+        c.rect({card.x + b.w * 0.012, card.y + b.w * 0.018, card.w, card.h}, Rgb{0, 0, 0, 0.22});
+        c.rect(card, kPaper);
+        c.polyline({card.x, card.y, card.x + card.w, card.y, card.x + card.w, card.y + card.h, card.x, card.y + card.h, card.x, card.y},
+                   kBrown.darker(0.2), lw);
+        // Its face, too small to read from here: five little clocks over five signs.
+        for (int i = 0; i < 5; ++i) {
+            double cx = card.px(0.12 + i * 0.19);
+            c.circle(cx, card.py(0.34), card.h * 0.16, kWhite);
+            c.ring(cx, card.py(0.34), card.h * 0.16, kBlack.lighter(0.2), lw * 1.2);
+            c.line(cx, card.py(0.34), cx + card.h * 0.06, card.py(0.34) - card.h * 0.1, kBlack.lighter(0.2), lw * 1.2);
+            c.roundRect({cx - card.h * 0.09, card.py(0.64), card.h * 0.18, card.h * 0.18}, card.h * 0.03, kBlack.lighter(0.35));
+        }
+        c.mark("card", card);
+        return;
+    }
     Box card = b.sub(0.62, 0.64, 0.34, 0.28);
     c.polygon({card.x, card.py(0.2), card.px(0.92), card.y, card.x + card.w, card.py(0.75), card.px(0.1), card.y + card.h},
               Rgb{0, 0, 0, 0.2});
@@ -738,7 +764,7 @@ void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
               kPaper);
     c.polyline({card.x, card.py(0.15), card.px(0.9), card.y - card.h * 0.05, card.x + card.w, card.py(0.7), card.px(0.1), card.py(0.95),
                 card.x, card.py(0.15)},
-               kBrown.darker(0.2), std::max(1.0, b.w * 0.005));
+               kBrown.darker(0.2), lw);
     // A corner of a little clock face printed on it.
     c.ring(card.px(0.72), card.py(0.45), card.w * 0.12, kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
     c.line(card.px(0.72), card.py(0.45), card.px(0.78), card.py(0.36), kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
