@@ -446,7 +446,9 @@ void cup(Canvas& c, Box b, const Palette& p, std::string_view) {
                    kWhite.darker(0.3).alpha(0.7), 3);
 }
 
-// The dog's bowl on the floor beside it: empty but for a few crumbs of the last cookie.
+void cookie(Canvas& c, Box b, const Palette& p, std::string_view state);
+
+// The dog's bowl on the floor beside it: empty, or with a few crumbs of the cookie just eaten.
 void dogBowl(Canvas& c, Box bowl, bool crumbs) {
     c.polygon({bowl.x, bowl.py(0.3), bowl.x + bowl.w, bowl.py(0.3), bowl.px(0.86), bowl.y + bowl.h, bowl.px(0.14), bowl.y + bowl.h}, kRed.darker(0.1));
     c.ellipse(bowl.sub(0, 0.05, 1, 0.5), kRed.lighter(0.15));
@@ -456,9 +458,10 @@ void dogBowl(Canvas& c, Box bowl, bool crumbs) {
             c.circle(bowl.px(fx), bowl.py(fy), bowl.w * 0.04, kBrown.lighter(0.35));
 }
 
-// The dog: sitting, waiting by its empty bowl; "hungry" after one cookie, its head down over
-// the bowl it has pushed forward, licking its nose, eyes turned up at the player; after the
-// second ("Dog01=full") lying asleep by the bowl, round and content.
+// The dog: sitting, waiting by its empty bowl; "hungry" after one cookie, the plainly empty
+// bowl pushed out in front, licking its nose, begging eyes turned up at the player, dreaming
+// of the square shortbread in a thought bubble; after the second ("Dog01=full") lying asleep by
+// the bowl with the crumbs of it, round and content.
 void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Rgb fur = kBrown.lighter(0.25);
     if (is(state, "Dog01=full")) {
@@ -496,7 +499,24 @@ void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.ellipse(b.sub(0.44, hy + 0.03, 0.12, 0.08), kBlack);
         c.ellipse(b.sub(0.52, hy + 0.08, 0.09, 0.09), kPink);  // the tongue, licking
         c.rect(b.sub(0.32, hy + 0.14, 0.36, 0.04), kRed);
-        dogBowl(c, b.sub(0.3, 0.82, 0.4, 0.16), true);
+        dogBowl(c, b.sub(0.3, 0.82, 0.4, 0.16), false);
+        // The thought bubble, rising from its head, with the cookie it wants.
+        double line = std::max(1.0, b.w * 0.008);
+        for (auto [fx, fy, fr] : {std::tuple{0.7, 0.3, 0.022}, {0.75, 0.25, 0.03}}) {
+            c.circle(b.px(fx), b.py(fy), b.w * fr, kWhite);
+            c.ring(b.px(fx), b.py(fy), b.w * fr, p.ink.alpha(0.5), line);
+        }
+        Box bubble = b.sub(0.64, 0.02, 0.34, 0.22);
+        c.ellipse(bubble, kWhite);
+        cairo_save(c.cr());
+        cairo_translate(c.cr(), bubble.px(0.5), bubble.py(0.5));
+        cairo_scale(c.cr(), bubble.w / 2, bubble.h / 2);
+        cairo_arc(c.cr(), 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(c.cr());
+        cairo_set_source_rgba(c.cr(), p.ink.r, p.ink.g, p.ink.b, 0.5);
+        cairo_set_line_width(c.cr(), line);
+        cairo_stroke(c.cr());
+        cookie(c, bubble.sub(0.22, 0.12, 0.56, 0.76).square(), p, "square");
         return;
     }
     c.circle(b.px(0.43), b.py(0.35), b.w * 0.025, kBlack);
