@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace pelora {
@@ -82,6 +83,9 @@ struct Bundle::Impl {
 
     bool readDirect(std::uint64_t header, std::uint64_t size, const std::string& path, Bytes& out,
                     std::string& error) const;
+    // The first `count` bytes of an entry (all of it when it is shorter); `whole` also reads past
+    // its end, so that libzip compares the checksum of an entry read in full.
+    bool read(const std::string& path, std::uint64_t count, bool whole, Bytes& out, std::string& error) const;
     void findStoredEntries();
 
     // Lists the entries and enforces the limits; false with the reason when the archive is refused.
@@ -284,37 +288,21 @@ std::uint64_t Bundle::sizeOf(const std::string& path) const {
 }
 
 bool Bundle::readHead(const std::string& path, size_t count, Bytes& out, std::string& error) const {
-    auto it = impl_->entries.find(path);
-    if (it == impl_->entries.end()) return error = "no entry '" + path + "' in the bundle", false;
-    const size_t size = size_t(std::min<std::uint64_t>(count, it->second.size));
-    if (auto d = impl_->direct.find(path); d != impl_->direct.end())
-        return impl_->readDirect(d->second, size, path, out, error);
-    zip_file_t* f = zip_fopen_index(impl_->archive, it->second.index, 0);
-    if (!f) return error = "cannot open entry '" + path + "': " + zip_strerror(impl_->archive), false;
-    out.resize(size);
-    std::uint64_t got = 0;
-    while (got < size) {
-        zip_int64_t n = zip_fread(f, out.data() + got, size - got);
-        if (n <= 0) {
-            error = n < 0 ? "entry '" + path + "' is damaged: " + zip_file_strerror(f) : "entry '" + path + "' ends early";
-            zip_fclose(f);
-            out.clear();
-            return false;
-        }
-        got += std::uint64_t(n);
-    }
-    zip_fclose(f);
-    return true;
+    return impl_->read(path, count, false, out, error);
 }
 
 bool Bundle::read(const std::string& path, Bytes& out, std::string& error) const {
-    auto it = impl_->entries.find(path);
-    if (it == impl_->entries.end()) return error = "no entry '" + path + "' in the bundle", false;
-    const std::uint64_t size = it->second.size;
-    if (auto d = impl_->direct.find(path); d != impl_->direct.end())
-        return impl_->readDirect(d->second, size, path, out, error);
-    zip_file_t* f = zip_fopen_index(impl_->archive, it->second.index, 0);
-    if (!f) return error = "cannot open entry '" + path + "': " + zip_strerror(impl_->archive), false;
+    return impl_->read(path, std::numeric_limits<std::uint64_t>::max(), true, out, error);
+}
+
+bool Bundle::Impl::read(const std::string& path, std::uint64_t count, bool whole, Bytes& out,
+                        std::string& error) const {
+    auto it = entries.find(path);
+    if (it == entries.end()) return error = "no entry '" + path + "' in the bundle", false;
+    const std::uint64_t size = std::min(count, it->second.size);
+    if (auto d = direct.find(path); d != direct.end()) return readDirect(d->second, size, path, out, error);
+    zip_file_t* f = zip_fopen_index(archive, it->second.index, 0);
+    if (!f) return error = "cannot open entry '" + path + "': " + zip_strerror(archive), false;
     // The size was checked against the limits when the archive was opened; the data must not
     // run past it (a lying header is how bombs slip through).
     out.resize(size);
@@ -330,7 +318,7 @@ bool Bundle::read(const std::string& path, Bytes& out, std::string& error) const
         }
         got += std::uint64_t(n);
     }
-    if (ok) {
+    if (ok && whole) {
         // Reading past the end makes libzip compare the checksum.
         std::uint8_t extra;
         zip_int64_t n = zip_fread(f, &extra, 1);
