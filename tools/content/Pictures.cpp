@@ -707,7 +707,24 @@ bool drawPoster(Canvas& c, const Context& ctx, const PictureDesign& d, const Pal
     c.clear(p.wall);
     c.rect(b.sub(0, 0.72, 1, 0.28), p.floor);
     if (!d.motif.empty() && !ctx.motif(c, d.motif, b.sub(0.15, 0.25, 0.7, 0.5), p, d.state)) return false;
-    if (!d.with.empty() && !ctx.item(c, d.with, b.sub(0.35, 0.62, 0.3, 0.17), p)) return false;
+    // One item stands in front of the motif; several ("a,b,c") stand in a row across the middle,
+    // as the bonus ending shows the five hats that were found.
+    std::vector<std::string> items;
+    for (size_t at = 0; !d.with.empty() && at <= d.with.size();) {
+        size_t comma = std::min(d.with.find(',', at), d.with.size());
+        items.push_back(d.with.substr(at, comma - at));
+        at = comma + 1;
+    }
+    if (items.size() == 1 && !ctx.item(c, items[0], b.sub(0.35, 0.62, 0.3, 0.17), p)) return false;
+    if (items.size() > 1) {
+        // Standing on the floor, overlapping a little: every other one a step nearer, drawn last.
+        const double step = 0.9 / double(items.size()), w = std::min(0.32, step * 1.6), h = w * b.w / b.h;
+        for (size_t pass = 0; pass < 2; ++pass)
+            for (size_t k = pass; k < items.size(); k += 2) {
+                const double x = 0.05 + step * (double(k) + 0.5) - w / 2, bottom = pass ? 0.84 : 0.77;
+                if (!ctx.item(c, items[k], b.sub(x, bottom - h, w, h), p)) return false;
+            }
+    }
     c.label(title, b.sub(0.05, 0.1, 0.9, 0.1), "Serif Bold", 64, p.ink);
     return true;
 }
