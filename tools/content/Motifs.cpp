@@ -737,13 +737,14 @@ void ashtrayWithStub(Canvas& c, Box b, const Palette& p) {
     c.rect(b.sub(0.66, 0.48, 0.05, 0.04), kRed.darker(0.3));
 }
 
-// The shelf room's ashtray holds six matches side by side; up close the clue draws them large in
-// its dish, from afar they are six little sticks, the first and fifth unused as the clue has them.
+// The shelf room's ashtray holds six matches in two rows of three; up close the clue draws them
+// large in its dish, from afar they are six little sticks laid the same way, the first and fifth
+// unused as the clue has them.
 void ashtray(Canvas& c, Box b, const Palette& p, std::string_view state) {
     ashtrayDish(c, b, p);
     if (is(state, "detail")) return;
     for (int i = 0; i < 6; ++i) {
-        Box m = b.sub(0.29 + i * 0.07, 0.52, 0.05, 0.17);
+        Box m = b.sub(0.38 + (i % 3) * 0.09, 0.5 + (i / 3) * 0.12, 0.05, 0.11);
         c.rect(m.sub(0.3, 0.2, 0.4, 0.8), Rgb{0.9, 0.78, 0.55});
         c.circle(m.px(0.5), m.py(0.18), m.w * 0.32, i == 0 || i == 4 ? kRed : kBlack);
     }
