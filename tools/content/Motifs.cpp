@@ -124,18 +124,26 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         c.ring(kx + w * 0.86, ky, w * 0.26, gold, w * 0.11);
     }
     Box socket = leaf.sub(0.7, 0.4, 0.26, 0.13);
+    // A lever handle's long back plate stands upright at the door's edge, the lever reaching
+    // from its top towards the hinges, as the handle in the hand has its bar and its block.
+    Box backPlate = socket.sub(0.7, -0.2, 0.28, 1.3);
+    double lever = socket.py(0.1), lh = socket.h * 0.26;
+    Box bar = {socket.px(0.08), lever - lh / 2, socket.px(0.86) - socket.px(0.08), lh};
+    c.roundRect({backPlate.x + 1, backPlate.y + 2, backPlate.w, backPlate.h}, backPlate.w * 0.4, kBlack.alpha(0.3));
+    c.roundRect(backPlate, backPlate.w * 0.4, kBrass.darker(0.2));
+    c.roundRectStroke(backPlate, backPlate.w * 0.4, kBrass.darker(0.45), std::max(1.0, backPlate.w * 0.08));
+    for (double f : {0.1, 0.9}) c.circle(backPlate.px(0.5), backPlate.py(f), backPlate.w * 0.14, kBrass.darker(0.5));
     if (is(state, "nohandle")) {
-        // The lever handle is off: its brass rose with the square hole its bar went into, and
-        // beside it the lever's own outline in paint left unworn, so what belongs here is a
-        // handle that is a bar, not a knob.
-        Box ghost = socket.sub(0.22, 0.34, 0.76, 0.32);
-        c.roundRect(ghost, ghost.h * 0.45, p.trim.lighter(0.3));
-        c.roundRectStroke(ghost, ghost.h * 0.45, p.trim.darker(0.25), std::max(1.0, socket.h * 0.05));
-        c.circle(socket.px(0.3), socket.py(0.5), socket.h * 0.3, kBrass.darker(0.2));
-        c.rect({socket.px(0.3) - socket.h * 0.12, socket.py(0.5) - socket.h * 0.12, socket.h * 0.24, socket.h * 0.24}, kBlack);
+        // The lever is off: on the plate and the paint beside it, the lever's own outline left
+        // unworn and a little paler, so what belongs here is a handle that is a bar, not a knob.
+        c.roundRect(bar, lh * 0.5, p.trim.lighter(0.45));
+        c.roundRectStroke(bar, lh * 0.5, p.trim.darker(0.35), std::max(1.0, lh * 0.14));
+        c.circle(backPlate.px(0.5), lever, backPlate.w * 0.3, kBrass.darker(0.4));
     } else {
-        c.circle(socket.px(0.3), socket.py(0.5), socket.h * 0.35, kBrass);
-        if (is(state, "fitted")) c.rect(socket.sub(0.3, 0.3, 0.7, 0.4), kBrass.darker(0.2));
+        c.roundRect({bar.x + 1, bar.y + 2, bar.w, bar.h}, lh * 0.5, kBlack.alpha(0.3));
+        c.roundRect(bar, lh * 0.5, kBrass);
+        c.line(bar.x + lh * 0.5, bar.py(0.3), bar.x + bar.w - lh * 0.5, bar.py(0.3), kBrass.lighter(0.4), std::max(1.0, lh * 0.15));
+        c.circle(backPlate.px(0.5), lever, backPlate.w * 0.34, kBrass.darker(0.2));
     }
     c.mark("socket", socket);
 }
@@ -172,9 +180,9 @@ void plant(Canvas& c, Box b, const Palette& p, std::string_view) {
     }
 }
 
-// How a box is shut: a diamond slot in its clasp, a dial lock on it, a lid of pieces, or a lid
+// How a box is shut: a diamond slot in its clasp, a dial lock on it, a lid of sliding pieces, or a lid
 // stuck fast with no lock at all.
-enum class BoxLock { Diamond, Wheels, Stuck };
+enum class BoxLock { Diamond, Wheels, Tiles, Stuck };
 
 void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock lock) {
     Box body = b.sub(0.12, 0.42, 0.76, 0.5);
@@ -241,6 +249,12 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
                 const Rgb colours[3] = {kRed, kBlue, kYellow};
                 for (int i = 0; i < 3; ++i)
                     c.roundRect(clasp.sub(0.12 + i * 0.27, 0.3, 0.22, 0.4), clasp.w * 0.04, colours[i]);
+            } else if (lock == BoxLock::Tiles) {
+                // No slot: the clasp is a little tray of six square pieces in two rows, the lid's
+                // sliding pieces in small, their grooves between them.
+                c.roundRect(clasp.sub(0.08, 0.12, 0.84, 0.76), clasp.w * 0.08, kBrass.darker(0.45));
+                for (int i = 0; i < 6; ++i)
+                    c.rect(clasp.sub(0.13 + (i % 3) * 0.255, 0.18 + (i / 3) * 0.33, 0.22, 0.3), wood.lighter(0.35));
             } else {
                 // The clasp on the lid's front, a diamond-shaped slot in it.
                 c.polygon({clasp.px(0.5), clasp.py(0.2), clasp.px(0.75), clasp.py(0.5), clasp.px(0.5), clasp.py(0.8), clasp.px(0.25), clasp.py(0.5)}, kBlack);
@@ -303,27 +317,37 @@ void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.rect(close ? body.sub(0.2, 0.1, 0.6, 0.06) : body.sub(0.12, 0.2, 0.56, 0.06), kBlack);
     c.mark("body", body);
     if (opened(state)) hollow(c, body.sub(0.06, 0.3, 0.88, 0.62), p);
-    // The lock's knob sits at the top right of the front, beside the slot. Until it is fitted,
-    // the place shows a knob is missing: a flat brass rosette with the bare end of the knob's
-    // metal stem sticking out of it, and round it the unfaded disc of red where the brass ball
-    // kept the sun off.
-    double kx = body.px(close ? 0.88 : 0.84), ky = body.py(close ? 0.12 : 0.22), kr = body.w * (close ? 0.045 : 0.085);
+    // The lock's knob sits at the top right of the front, beside the slot, as large as the
+    // knob in the hand. Until it is fitted, its place shows the very knob that is missing: the
+    // knob's grey stem standing out of the front, and round its end the ball's outline in brass,
+    // faded and broken, over the patch of paint the ball kept from the sun.
+    double kx = body.px(close ? 0.88 : 0.82), ky = body.py(close ? 0.12 : 0.3), kr = body.w * (close ? 0.045 : 0.12);
     if (is(state, "fitted") || is(state, "lock") || opened(state)) {
         c.circle(kx + kr * 0.15, ky + kr * 0.2, kr, kBlack.alpha(0.3));
         c.circle(kx, ky, kr, kBrass.darker(0.35));
         c.circle(kx, ky, kr * 0.86, kBrass);
         c.circle(kx - kr * 0.3, ky - kr * 0.3, kr * 0.25, kBrass.lighter(0.5));
     } else {
-        c.circle(kx, ky, kr * 1.25, kRed.lighter(0.28));
-        c.ring(kx, ky, kr * 1.25, kRed.darker(0.15), std::max(1.0, kr * 0.06));
-        c.circle(kx, ky, kr * 0.5, kBrass.darker(0.35));
-        c.circle(kx, ky, kr * 0.4, kBrass.darker(0.05));
-        // The stem's bare end, standing out of the rosette towards us, its shadow on the paint:
-        // a grey peg with a round end, as the knob's stem has.
-        double lw = std::max(2.0, kr * 0.3);
-        c.line(kx + kr * 0.1, ky + kr * 0.1, kx + kr * 0.75, ky + kr * 0.6, kBlack.alpha(0.3), lw);
-        c.line(kx, ky, kx + kr * 0.55, ky - kr * 0.55, kMetal.darker(0.25), lw);
-        c.circle(kx + kr * 0.55, ky - kr * 0.55, lw * 0.55, kMetal.lighter(0.2));
+        c.circle(kx, ky, kr * 1.08, kRed.lighter(0.06));
+        c.circle(kx, ky, kr, kBrass.alpha(0.4));
+        // the ball's outline, dashed, and the pale gleam where its highlight was
+        double lw = std::max(1.5, kr * 0.11);
+        for (int i = 0; i < 12; ++i) {
+            double a0 = i * 30.0 * M_PI / 180, a1 = a0 + 18.0 * M_PI / 180;
+            std::vector<double> arc;
+            for (int k = 0; k <= 4; ++k) {
+                double a = a0 + (a1 - a0) * k / 4;
+                arc.insert(arc.end(), {kx + std::cos(a) * kr, ky + std::sin(a) * kr});
+            }
+            c.polyline(arc, kBrass.darker(0.3), lw);
+        }
+        c.circle(kx - kr * 0.35, ky - kr * 0.35, kr * 0.2, kBrass.lighter(0.4).alpha(0.45));
+        // The stem, a short grey peg seen from a little above: its side and its flat end.
+        double sw = kr * 0.42, sh = kr * 0.45;
+        c.ellipse({kx - sw * 0.55, ky - sw * 0.2, sw * 1.3, sw * 0.55}, kBlack.alpha(0.3));
+        c.rect({kx - sw / 2, ky - sh, sw, sh}, kMetal.darker(0.3));
+        c.rect({kx - sw / 2, ky - sh, sw * 0.3, sh}, kMetal.darker(0.1));
+        c.ellipse({kx - sw / 2, ky - sh - sw * 0.25, sw, sw * 0.5}, kMetal.lighter(0.3));
     }
 }
 
@@ -331,7 +355,12 @@ void umbrellaStand(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box body = b.sub(0.3, 0.45, 0.4, 0.5);
     if (!opened(state)) {
         c.line(b.px(0.45), b.py(0.1), b.px(0.47), b.py(0.6), kBlue.darker(0.3), b.w * 0.03);
-        c.polyline({b.px(0.45), b.py(0.1), b.px(0.41), b.py(0.05), b.px(0.37), b.py(0.1)}, kBlack, b.w * 0.02);
+        // its crook handle, the same J as the umbrella in the hand, curling over to the left
+        double r = b.w * 0.04, cx = b.px(0.45) - r, cy = b.py(0.1) - r * 0.2;
+        std::vector<double> crook = {b.px(0.45), b.py(0.14)};
+        for (int k = 0; k <= 12; ++k) crook.insert(crook.end(), {cx + std::cos(k * M_PI / 12) * r, cy - std::sin(k * M_PI / 12) * r});
+        crook.insert(crook.end(), {cx - r, cy + r * 0.7});
+        c.polyline(crook, kBlack, b.w * 0.026);
         c.polygon({b.px(0.43), b.py(0.2), b.px(0.5), b.py(0.2), b.px(0.52), b.py(0.5), b.px(0.45), b.py(0.5)}, kBlue);
         // the ribbon that holds it
         c.line(b.px(0.35), b.py(0.35), b.px(0.6), b.py(0.35), kRed, b.w * 0.02);
@@ -1299,6 +1328,7 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"plant", plant},
         {"box", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Diamond); }},
         {"box_wheels", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Wheels); }},
+        {"box_tiles", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Tiles); }},
         {"box_stuck", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Stuck); }},
         {"lamp", lamp},
         {"sample_case", sampleCase},

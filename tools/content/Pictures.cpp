@@ -31,7 +31,7 @@ struct Placement {
 Placement placementOf(const std::string& motif) {
     static const std::map<std::string, Placement> table = {
         {"door", {0.78, false, 0.5}},     {"signboard", {0.34, true}}, {"plant", {0.38, false, 0.8}},
-        {"box", {0.24, false}},      {"lamp", {0.42, false, 0.6}},     {"sample_case", {0.3, false}},
+        {"box", {0.24, false}},      {"box_tiles", {0.24, false}}, {"lamp", {0.42, false, 0.6}},     {"sample_case", {0.3, false}},
         {"mailbox", {0.4, false, 0.7}},   {"umbrella_stand", {0.36, false, 0.6}}, {"note", {0.22, true}},
         {"cup", {0.16, false}},      {"dog", {0.3, false}},       {"ticket", {0.14, true}},
         {"bear", {0.3, false}},      {"gramophone", {0.3, false}}, {"siphon", {0.3, false}},
