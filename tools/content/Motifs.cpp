@@ -477,6 +477,27 @@ void cup(Canvas& c, Box b, const Palette& p, std::string_view) {
 
 void cookie(Canvas& c, Box b, const Palette& p, std::string_view state);
 
+// A thought bubble over an animal that wants something: two small puffs rising from its head
+// (at shares of b) to a white oval; returns the oval, for what it thinks of to be drawn in.
+Box thoughtBubble(Canvas& c, Box b, const Palette& p, Box bubble, std::pair<double, double> small,
+                  std::pair<double, double> larger) {
+    double line = std::max(1.0, b.w * 0.008);
+    for (auto [fx, fy, fr] : {std::tuple{small.first, small.second, 0.022}, {larger.first, larger.second, 0.03}}) {
+        c.circle(b.px(fx), b.py(fy), b.w * fr, kWhite);
+        c.ring(b.px(fx), b.py(fy), b.w * fr, p.ink.alpha(0.5), line);
+    }
+    c.ellipse(bubble, kWhite);
+    cairo_save(c.cr());
+    cairo_translate(c.cr(), bubble.px(0.5), bubble.py(0.5));
+    cairo_scale(c.cr(), bubble.w / 2, bubble.h / 2);
+    cairo_arc(c.cr(), 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(c.cr());
+    cairo_set_source_rgba(c.cr(), p.ink.r, p.ink.g, p.ink.b, 0.5);
+    cairo_set_line_width(c.cr(), line);
+    cairo_stroke(c.cr());
+    return bubble;
+}
+
 // The dog's bowl on the floor beside it: empty, or with a few crumbs of the cookie just eaten.
 void dogBowl(Canvas& c, Box bowl, bool crumbs) {
     c.polygon({bowl.x, bowl.py(0.3), bowl.x + bowl.w, bowl.py(0.3), bowl.px(0.86), bowl.y + bowl.h, bowl.px(0.14), bowl.y + bowl.h}, kRed.darker(0.1));
@@ -530,21 +551,7 @@ void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.rect(b.sub(0.32, hy + 0.14, 0.36, 0.04), kRed);
         dogBowl(c, b.sub(0.3, 0.82, 0.4, 0.16), false);
         // The thought bubble, rising from its head, with the cookie it wants.
-        double line = std::max(1.0, b.w * 0.008);
-        for (auto [fx, fy, fr] : {std::tuple{0.7, 0.3, 0.022}, {0.75, 0.25, 0.03}}) {
-            c.circle(b.px(fx), b.py(fy), b.w * fr, kWhite);
-            c.ring(b.px(fx), b.py(fy), b.w * fr, p.ink.alpha(0.5), line);
-        }
-        Box bubble = b.sub(0.64, 0.02, 0.34, 0.22);
-        c.ellipse(bubble, kWhite);
-        cairo_save(c.cr());
-        cairo_translate(c.cr(), bubble.px(0.5), bubble.py(0.5));
-        cairo_scale(c.cr(), bubble.w / 2, bubble.h / 2);
-        cairo_arc(c.cr(), 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(c.cr());
-        cairo_set_source_rgba(c.cr(), p.ink.r, p.ink.g, p.ink.b, 0.5);
-        cairo_set_line_width(c.cr(), line);
-        cairo_stroke(c.cr());
+        Box bubble = thoughtBubble(c, b, p, b.sub(0.64, 0.02, 0.34, 0.22), {0.7, 0.3}, {0.75, 0.25});
         cookie(c, bubble.sub(0.22, 0.12, 0.56, 0.76).square(), p, "square");
         return;
     }
@@ -994,6 +1001,8 @@ void calendar(Canvas& c, Box b, const Palette& p, std::string_view) {
     for (int i = 0; i < 28; ++i) c.rect(page.sub(0.06 + (i % 7) * 0.13, 0.25 + (i / 7) * 0.17, 0.1, 0.12), kMetal.lighter(0.5));
 }
 
+void pudding(Canvas& c, Box b, const Palette& p, std::string_view);
+
 void seal(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Rgb fur = kMetal.lighter(0.2);
     c.ellipse(b.sub(0.15, 0.45, 0.7, 0.4), fur);
@@ -1002,6 +1011,11 @@ void seal(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.circle(b.px(0.4), b.py(0.38), b.w * 0.02, kBlack);
     c.circle(b.px(0.35), b.py(0.45), b.w * 0.025, kBlack);
     c.polygon({b.px(0.75), b.py(0.7), b.px(0.95), b.py(0.6), b.px(0.92), b.py(0.85)}, fur.darker(0.2));
+    if (!opened(state)) {
+        // Hungry: it dreams of a pudding, in a thought bubble over its head, until it is fed.
+        Box bubble = thoughtBubble(c, b, p, b.sub(0.5, 0.0, 0.38, 0.25), {0.47, 0.27}, {0.52, 0.22});
+        pudding(c, bubble.sub(0.2, 0.08, 0.6, 0.84).square(), p, "");
+    }
     if (opened(state)) {
         // Fed: the pudding's glass dish licked clean before it, its eyes shut with joy. The key it
         // gave is in the player's bar, so nothing sits on its nose any more.
