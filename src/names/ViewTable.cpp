@@ -337,7 +337,7 @@ std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::s
 std::string extraRoomImageName(std::string_view item) { return "Image_Room_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
-constexpr std::array<ObjectStateEntry, 29> kObjectStates = {{
+constexpr std::array<ObjectStateEntry, 30> kObjectStates = {{
     {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
     {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
     {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
@@ -371,6 +371,8 @@ constexpr std::array<ObjectStateEntry, 29> kObjectStates = {{
     // lies down full (a picture of the whole dog laid over the hungry one).
     {"R01_Dog00", "R01_R01Wall01_00", "PL00_Set_Item_Cookie00_00", "R01_Dog00_01"},
     {"R01_Dog01", "R01_R01Wall01_00", "PL00_Set_Item_Cookie01_00", "R01_Dog00_01"},
+    // Once the iced coffee is taken, the bear's paws are empty (laid over its look with the glass).
+    {"R02_Bear01", "R02_R02Wall01_00", "PL00_Item_IcedCoffee00_00", "R02_Bear00_02"},
 }};
 }  // namespace
 

@@ -248,7 +248,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 66u);
+        ASSERT_EQ(w.game().stateImages.size(), 69u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -267,6 +267,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
                              {"R03_Shelf02", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}},
                              {"R01_Dog00", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
                              {"R01_Dog01", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
+                             {"R02_Bear01", {"R02_R02Wall01_00", "Room02", "R02_Bear00_02"}},
                              {"R00_Door01", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}}};
         for (const Also& a : also) {
             SCOPED_TRACE(std::string(a.object));
@@ -298,7 +299,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     for (GameObject* o : again.game().stateImages) {
         bool changed = o->name().find("_Box00") != std::string::npos || o->name().find("_Door00") != std::string::npos ||
                        o->name().find("_Shelf02") != std::string::npos || o->name().find("_Dog0") != std::string::npos ||
-                       o->name().find("_Door01") != std::string::npos;
+                       o->name().find("_Door01") != std::string::npos || o->name().find("_Bear01") != std::string::npos;
         EXPECT_EQ(o->activeSelf(), changed) << o->name();
     }
 }

@@ -582,8 +582,16 @@ void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.circle(b.px(0.57), b.py(0.29), b.w * 0.022, kBlack);
     c.circle(b.px(0.5), b.py(0.37), b.w * 0.02, kBlack);
     // The bear holds a tall glass of iced water, cubes floating in it: the coffee powder is
-    // stirred into it, and then it is iced coffee.
+    // stirred into it, and then it is iced coffee. Once the player has taken the iced coffee
+    // ("Bear01=empty"), it holds its two empty paws up where the glass was.
     Box glass = b.sub(0.62, 0.52, 0.17, 0.28);
+    if (is(state, "Bear01=empty")) {
+        for (double fy : {0.3, 0.62}) {
+            c.ellipse(glass.sub(-0.15, fy, 0.95, 0.34), fur.darker(0.12));
+            c.ellipse(glass.sub(0.0, fy + 0.06, 0.6, 0.2), fur.lighter(0.3));
+        }
+        return;
+    }
     std::vector<double> cup = {glass.x, glass.y, glass.x + glass.w, glass.y, glass.px(0.9), glass.y + glass.h, glass.px(0.1), glass.y + glass.h};
     c.polygon(cup, kWhite.alpha(0.35));
     Rgb drink = opened(state) ? kCoffee.lighter(0.25) : Rgb{0.62, 0.82, 0.95, 0.85};
