@@ -116,6 +116,44 @@ TEST(HotspotDrawing, EveryHotspotCoversItsDrawingAndATapAtItsCentreReachesIt) {
     EXPECT_GT(checked, 200);
 }
 
+// A tap that opens a closer look must show something change: a closer look drawn as the very
+// picture it was opened from looks like a tap that went nowhere, and the back button that then
+// returns to the same picture looks dead (the back room's plant did both). So every closer look
+// a hotspot opens is another picture than its view's, and the part the hotspot stands for is
+// drawn there no smaller than on the view (the roaster's burner once came out at six tenths).
+TEST(HotspotDrawing, ACloserLookATapOpensIsAnotherPictureWithThePartTappedNoSmaller) {
+    Json drawn = readJson(test::gamePack() + "/drawn.json");
+    Json layout = readJson(std::string(PELORA_SOURCE_DIR) + "/data/content/layout.json");
+    test::World w(test::gameScene(Platform::Editor));
+    w.startGame();
+    auto png = [&](const std::string& view) -> std::shared_ptr<const Bytes> {
+        GameObject* o = w.game().view(view);
+        std::string error;
+        return o && o->image() && o->image()->sprite ? o->image()->sprite->png->bytes(error) : nullptr;
+    };
+    int checked = 0;
+    for (auto& [name, s] : layout.at("spots").items()) {
+        if (name.rfind("Btn_", 0) != 0 || !s.contains("on")) continue;
+        const std::string from = s.at("on"), to = name.substr(4);
+        const ViewEntry *a = findView(from), *b = findView(to);
+        if (!a || !b || b->level <= a->level || a->level < 2) continue;  // close-ups opened from a close-up
+        SCOPED_TRACE(name + ": " + from + " -> " + to);
+        auto pa = png(from), pb = png(to);
+        ASSERT_TRUE(pa && pb);
+        EXPECT_NE(*pa, *pb) << to << " is drawn as the very picture of " << from;
+        if (s.contains("draws")) {
+            const std::string part = s.at("draws");
+            const Json &ma = drawn["pictures"][from], &mb = drawn["pictures"][to];
+            if (ma.contains(part) && mb.contains(part))
+                EXPECT_GE(boxOf(mb[part]).w, boxOf(ma[part]).w - 0.5)
+                    << part << " is drawn smaller on " << to << " (" << text(boxOf(mb[part])) << ") than on " << from << " ("
+                    << text(boxOf(ma[part])) << ")";
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
 // The controls and displays of a lock (its wheels, buttons, OK, the places of a tap lock) each
 // have a place of their own, a control lying only over its own display; a clue drawn on a view
 // covers none of them, nor the parts of the object the puzzle reads.

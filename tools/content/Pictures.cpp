@@ -246,9 +246,10 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     }
     if (near.w <= 0) return ctx.error = ctx.job.name + ": the " + m + " draws no part '" + d.nearer + "' to come near to", false;
     // A part as wide as much of the object (the roaster's burner) comes near until it fills the
-    // view's width: a closer look is never smaller than the look it comes from.
+    // view's width: a closer look is never smaller than the look it comes from. A zoom the
+    // design gives (the plant's tags, the flag's pennants, as wide as the view) stands.
     double zoom = d.zoom > 0 ? d.zoom : std::min(4.0, area.w * 0.42 / near.w);
-    if (zoom < 1.25) zoom = std::max(1.25, area.w * 0.92 / near.w);
+    if (d.zoom <= 0 && zoom < 1.25) zoom = std::max(1.25, area.w * 0.92 / near.w);
     double cx = near.px(0.5), cy = near.py(0.5);
     auto nearer = [&] {
         cairo_translate(c.cr(), area.px(0.5), area.py(0.55));
