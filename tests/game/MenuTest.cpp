@@ -3,6 +3,7 @@
 // hint flows, the bonus stage, the iPhone's native canvas, the video flow and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -292,6 +293,37 @@ TEST(MenuButtons, OnIPhoneTheNativeCanvasGivesWayToTheVolumeAndHintPanels) {
         m.w.step();
         EXPECT_TRUE(m.w.shown("nativeCanvas")) << platformName(p);
     }
+}
+
+// What the menu's native-ad slot draws: every shown picture or text under it that is not clear.
+std::vector<std::string> drawnUnder(GameObject& o) {
+    std::vector<std::string> out;
+    if (!o.visible()) return out;
+    if (o.image() && o.image()->color.a > 0) out.push_back(o.name());
+    if (o.text() && !o.text()->text.empty() && o.text()->color.a > 0) out.push_back(o.name() + " \"" + o.text()->text + "\"");
+    for (auto& c : o.children())
+        for (auto& n : drawnUnder(*c)) out.push_back(n);
+    return out;
+}
+
+// Until an ad is in, the slot under the menu's buttons draws nothing: no empty card, no badge
+// of an ad that is not there. Once one is in, its card shows it with the Ad badge.
+TEST(MenuButtons, TheNativeAdSlotShowsNothingUntilAnAdIsInThenTheAdWithItsBadge) {
+    {
+        MenuGame m(Platform::Android);
+        m.g().menuOpen();
+        m.w.step(3);
+        ASSERT_TRUE(m.w.shown("nativeCanvas"));
+        EXPECT_EQ(drawnUnder(m.w.get("nativeCanvas")), std::vector<std::string>{});
+    }
+    MenuGame m(Platform::Android, true, 0);
+    m.w.step(3);
+    m.g().menuOpen();
+    m.w.step(3);
+    auto drawn = drawnUnder(m.w.get("nativeCanvas"));
+    for (const char* part : {"MenuNativeTemp", "MenuNativeBadge", "MenuNativeBadgeText \"Ad\"", "MenuNativeImage"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), part), drawn.end()) << part;
+    EXPECT_FALSE(m.text("MenuNativeHeadline").empty());
 }
 
 TEST(MenuButtons, TheVideoFlowShowsTheHintAfterTheReward) {
