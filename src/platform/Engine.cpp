@@ -10,6 +10,9 @@
 namespace pelora {
 
 namespace {
+// How long a flashing button lights up after a tap it took.
+constexpr double kFlashSeconds = 0.25;
+
 bool safeRelativeName(const std::string& n) {
     if (n.empty() || n[0] == '/' || n.find('\\') != std::string::npos || n.find('\0') != std::string::npos)
         return false;
@@ -515,6 +518,24 @@ void Engine::drawTree(GameObject& o, DrawList& out, float alpha) {
             out.push_back(std::move(d));
         }
     }
+    if (Button* b = o.button(); b && b->flash) {
+        // Held: a warm shade over the drawn face; just tapped: a light that fades out.
+        Color c{0.23f, 0.13f, 0.05f, 0.35f};
+        if (pressed_ != &o || !b->interactable || !o.groupInteractable()) {
+            double left = flashed_ == &o ? flashEnd_ - time_.unscaledTime : 0;
+            c = Color{1, 0.97f, 0.86f, float(0.65 * std::clamp(left / kFlashSeconds, 0.0, 1.0))};
+        }
+        c.a *= alpha;
+        if (c.a > 0) {
+            DrawCmd d;
+            d.kind = DrawCmd::Kind::Rect;
+            d.xf = matrix();
+            d.local = o.rect().rect();
+            d.color = c;
+            d.cornerRadius = o.image() ? o.image()->cornerRadius : 0;
+            out.push_back(std::move(d));
+        }
+    }
     if (Text* t = o.text(); t && !t->text.empty()) {
         Color c = t->color;
         c.a *= alpha;
@@ -668,6 +689,7 @@ void Engine::pointerUp(Vec2 p) {
         return;
     }
     trace("tap on " + pressed->name());
+    if (b->flash) flashed_ = pressed, flashEnd_ = time_.unscaledTime + kFlashSeconds;
     auto listeners = b->onClick;
     for (auto& f : listeners) f();
 }

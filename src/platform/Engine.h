@@ -226,6 +226,9 @@ private:
     std::string pendingAsyncName_;
     GameObject* pressed_ = nullptr;
     GameObject* dragging_ = nullptr;
+    // The flashing button after its tap (compared, never followed) and when its flash ends.
+    const GameObject* flashed_ = nullptr;
+    double flashEnd_ = 0;
     bool traceInput_ = false;
     DrawList lastPresented_;
     bool presentedOnce_ = false;

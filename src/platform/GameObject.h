@@ -104,6 +104,9 @@ struct Button {
     bool tint = true;
     // Escape on the desktop presses this button when it is shown and tappable.
     bool escape = false;
+    // A button whose face is drawn in the picture under it (a lock's buttons): a shade over it
+    // while it is held and a short light flash after a tap it took, so every press is answered.
+    bool flash = false;
     // "left" or "right": that arrow key, or the mouse wheel turned that way, presses this button
     // when it is shown and tappable (the desktop's stand-in for a phone's swipe).
     std::string arrow;

@@ -222,6 +222,53 @@ TEST_F(EngineTest, PressAndReleaseMustHitTheSameButton) {
     EXPECT_EQ(w.behaviour<Probe>("Ctl").sum, 0);
 }
 
+// A button whose face lies in the picture under it answers every press itself: shaded while
+// held, lit for a moment after the tap it took; its listener runs once, as for any button, and
+// a plain clear hotspot draws nothing at all.
+TEST_F(EngineTest, AFlashButtonShadesWhileHeldAndLightsBrieflyAfterItsTap) {
+    w.load(R"({"objects": [)" + probe("Ctl") + R"(,
+      {"name": "Key", "rect": {"pos": [-200, 0], "size": [120, 120]}, "image": {"color": "#00000000", "radius": 18},
+       "button": {"tint": false, "flash": true, "onClick": {"target": "Ctl", "op": "hit"}}},
+      {"name": "Spot", "rect": {"pos": [200, 0], "size": [120, 120]}, "image": {"color": "#00000000"},
+       "button": {"tint": false, "onClick": {"target": "Ctl", "op": "hit"}}}
+    ]})");
+    auto overlays = [&] {
+        std::vector<DrawCmd> out;
+        for (const DrawCmd& d : w.engine.drawList())
+            if (d.kind == DrawCmd::Kind::Rect && d.color.a > 0) out.push_back(d);
+        return out;
+    };
+    auto press = [&](float x, InputEvent::Kind k) {
+        w.engine.queueInput({k, {kCanvasWidth / 2 + x, kCanvasHeight / 2}});
+        w.step();
+    };
+    EXPECT_TRUE(overlays().empty());
+    press(-200, InputEvent::Kind::PointerDown);
+    auto held = overlays();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_LT(held[0].color.r, 0.5f) << "a shade while held";
+    EXPECT_FLOAT_EQ(held[0].cornerRadius, 18);
+    EXPECT_EQ(held[0].local.w, 120);
+    EXPECT_EQ(w.behaviour<Probe>("Ctl").hits, 0);
+    press(-200, InputEvent::Kind::PointerUp);
+    EXPECT_EQ(w.behaviour<Probe>("Ctl").hits, 1);
+    auto lit = overlays();
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_GT(lit[0].color.r, 0.9f) << "a light after the tap";
+    w.advance(0.3);
+    EXPECT_TRUE(overlays().empty()) << "the light is out a moment later";
+    // Released off the button: no tap, no light.
+    press(-200, InputEvent::Kind::PointerDown);
+    press(0, InputEvent::Kind::PointerUp);
+    EXPECT_TRUE(overlays().empty());
+    EXPECT_EQ(w.behaviour<Probe>("Ctl").hits, 1);
+    press(200, InputEvent::Kind::PointerDown);
+    EXPECT_TRUE(overlays().empty());
+    press(200, InputEvent::Kind::PointerUp);
+    EXPECT_TRUE(overlays().empty());
+    EXPECT_EQ(w.behaviour<Probe>("Ctl").hits, 2);
+}
+
 TEST_F(EngineTest, ButtonWiringPassesItsArgument) {
     w.load(R"({"objects": [)" + probe("Ctl") + R"(,
       {"name": "S", "rect": {"pos": [-200, 0]}, "image": {}, "button": {"onClick": {"target": "Ctl", "op": "say", "arg": "hello"}}},

@@ -287,6 +287,22 @@ TEST(TapLocks, ShortEntriesCountTheirZeros) {
     }
 }
 
+// The indicators of a tap lock are all one picture, so the button itself answers each tap: every
+// button of the row and the enter button shade while held and light up after the tap.
+TEST(TapLocks, EveryButtonOfTheRowAndTheEnterButtonAnswersItsPress) {
+    for (const TapLockEntry& e : tapLocks()) {
+        SCOPED_TRACE(std::string(e.name));
+        AtLock s(lockView(e.name));
+        std::vector<std::string> buttons{std::string(e.enter)};
+        for (int b = 0; b < e.buttons; ++b) buttons.push_back(control(e.control, b));
+        for (const std::string& name : buttons) {
+            GameObject& o = s.w.get(name);
+            ASSERT_TRUE(o.button()) << name;
+            EXPECT_TRUE(o.button()->flash) << name << " does not answer its press";
+        }
+    }
+}
+
 TEST(TapLocks, TapsAreRefusedWhileTheTapFlagIsDown) {
     AtLock s("R00_Box00_03");
     s.g().tapLock[0].tab = false;

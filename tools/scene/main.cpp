@@ -16,6 +16,7 @@
 
 #include "names/ViewTable.h"
 #include "names/ItemTable.h"
+#include "names/LockPictures.h"
 
 namespace {
 
@@ -50,6 +51,21 @@ Json centredRect(const Json& box) {
 }
 // A tappable spot: a clear rectangle that catches taps.
 Json spotImage() { return {{"color", "#00000000"}}; }
+
+// A tap lock's buttons and its enter button ("Btn_R00_ButtonBox00Button", "Btn_R00_EnterBox00"):
+// their faces are drawn in the lock's picture, so the button itself shades while held and
+// flashes after a tap, rounded as the drawn faces are.
+bool tapLockControl(const std::string& op) {
+    for (const pelora::LockPictureEntry& l : pelora::lockPictures()) {
+        if (l.family != pelora::LockFamily::TapSequence) continue;
+        std::string lock(l.lock);
+        auto endsWith = [&](const std::string& tail) {
+            return op.size() >= tail.size() && op.compare(op.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (endsWith("_Button" + lock + "Button") || endsWith("_Enter" + lock)) return true;
+    }
+    return false;
+}
 
 class Generator {
 public:
@@ -179,6 +195,7 @@ private:
             if (s.contains("op") && !s["op"].get<std::string>().empty()) {
                 spot["button"]["onClick"] = {{"target", kController}, {"op", s["op"]}};
                 if (s.contains("arg")) spot["button"]["onClick"]["arg"] = s["arg"];
+                if (tapLockControl(s["op"])) spot["button"]["flash"] = true, spot["image"]["radius"] = 18;
             }
             bound.erase(name);
             add(s.at("on"), spot);
