@@ -298,7 +298,9 @@ void startAt(Phone& p, Start s) {
 
 const Platform kPhones[] = {Platform::Android, Platform::IPhonePlayer};
 
-TEST(ButtonsUnderBanners, EveryButtonThePlayerNeedsTakesATapWithBothBannersUp) {
+// Every screen on both phones (an iPhone's tracking question on the iPhone only), opened and
+// with both banners up, handed to `fn`.
+void forEachScreen(const std::function<void(Phone&, const Screen&, Platform)>& fn) {
     for (Platform platform : kPhones)
         for (const Screen& s : screens()) {
             SCOPED_TRACE(std::string(platformName(platform)) + ": " + s.what);
@@ -307,23 +309,29 @@ TEST(ButtonsUnderBanners, EveryButtonThePlayerNeedsTakesATapWithBothBannersUp) {
             startAt(p, s.start);
             s.open(p);
             p.raiseBanners();
-            GameObject* root = p.w.engine.Find(s.root);
-            if (!root || !root->visible()) {
-                ADD_FAILURE() << s.root << " is not shown";
+            fn(p, s, platform);
+        }
+}
+
+TEST(ButtonsUnderBanners, EveryButtonThePlayerNeedsTakesATapWithBothBannersUp) {
+    forEachScreen([](Phone& p, const Screen& s, Platform) {
+        GameObject* root = p.w.engine.Find(s.root);
+        if (!root || !root->visible()) {
+            ADD_FAILURE() << s.root << " is not shown";
+            return;
+        }
+        for (const char* name : s.buttons) {
+            GameObject* b = p.w.engine.Find(name);
+            if (!b) {
+                ADD_FAILURE() << name << " is not there";
                 continue;
             }
-            for (const char* name : s.buttons) {
-                GameObject* b = p.w.engine.Find(name);
-                if (!b) {
-                    ADD_FAILURE() << name << " is not there";
-                    continue;
-                }
-                std::string why = refusal(p, *b);
-                EXPECT_EQ(why, "") << name << " " << why;
-            }
-            auto covered = underBanners(p, *root);
-            EXPECT_TRUE(covered.empty()) << testing::PrintToString(covered);
+            std::string why = refusal(p, *b);
+            EXPECT_EQ(why, "") << name << " " << why;
         }
+        auto covered = underBanners(p, *root);
+        EXPECT_TRUE(covered.empty()) << testing::PrintToString(covered);
+    });
 }
 
 // What a screen draws, in draw order: each shown picture or plain rectangle and each text, with
@@ -441,18 +449,11 @@ std::vector<std::string> overlaps(Phone& p, const Screen& s) {
 }
 
 TEST(ButtonsUnderBanners, NothingLiesOnAButtonAndNoLowerTextShowsThroughWithBothBannersUp) {
-    for (Platform platform : kPhones)
-        for (const Screen& s : screens()) {
-            SCOPED_TRACE(std::string(platformName(platform)) + ": " + s.what);
-            if (s.start == Start::TitleAsking && platform != Platform::IPhonePlayer) continue;
-            Phone p(platform);
-            startAt(p, s.start);
-            s.open(p);
-            p.raiseBanners();
-            p.w.advance(1.2);  // the enlarged picture has grown to its size
-            auto found = overlaps(p, s);
-            EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
-        }
+    forEachScreen([](Phone& p, const Screen& s, Platform) {
+        p.w.advance(1.2);  // the enlarged picture has grown to its size
+        auto found = overlaps(p, s);
+        EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+    });
 }
 
 // The credits of both endings, buttons and native ad shown: nothing lies on the ending picture or
@@ -519,20 +520,14 @@ TEST(ButtonsUnderBanners, DISABLED_ShotsOfEveryScreenWithBothBannersUp) {
     const char* dir = std::getenv("PELORA_SCREEN_SHOTS");
     if (!dir) GTEST_SKIP() << "set PELORA_SCREEN_SHOTS to a folder";
     std::filesystem::create_directories(dir);
-    for (Platform platform : kPhones)
-        for (const Screen& s : screens()) {
-            if (s.start == Start::TitleAsking && platform != Platform::IPhonePlayer) continue;
-            Phone p(platform);
-            startAt(p, s.start);
-            s.open(p);
-            p.raiseBanners();
-            p.w.advance(1.2);
-            std::string name = std::string(platformName(platform)) + "_" + s.what;
-            for (char& c : name)
-                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-            std::string error;
-            EXPECT_TRUE(p.w.engine.screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
-        }
+    forEachScreen([dir](Phone& p, const Screen& s, Platform platform) {
+        p.w.advance(1.2);
+        std::string name = std::string(platformName(platform)) + "_" + s.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        std::string error;
+        EXPECT_TRUE(p.w.engine.screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+    });
 }
 
 }  // namespace
