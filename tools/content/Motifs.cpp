@@ -1528,7 +1528,15 @@ bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
     else if (symbol == "paw_right") paw(c, s, colour, 90);
     else if (symbol == "paw_down") paw(c, s, colour, 180);
     else if (symbol == "paw_left") paw(c, s, colour, 270);
-    else return false;
+    else if (symbol == "camera") {
+        // A camera in the glyph's colour, its lens a dark eye: the header's album button.
+        const Rgb hole{0.23, 0.15, 0.1};
+        c.roundRect(s.sub(0.3, 0.2, 0.24, 0.16), s.w * 0.04, colour);
+        c.roundRect(s.sub(0.08, 0.3, 0.84, 0.52), s.w * 0.1, colour);
+        c.circle(s.px(0.5), s.py(0.56), s.w * 0.18, hole);
+        c.ring(s.px(0.5), s.py(0.56), s.w * 0.1, colour, s.w * 0.045);
+        c.circle(s.px(0.77), s.py(0.4), s.w * 0.04, hole);
+    } else return false;
     return true;
 }
 
