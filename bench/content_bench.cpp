@@ -4,8 +4,8 @@
 // Two packs: a synthetic one made here with the zip tool (so the benchmark always runs), and
 // the built pack of the content builder, from PELORA_PACK or <source>/build/content (skipped
 // with a message when it is absent). Counters per pack: floor_ms, load_ms, ratio (load / floor),
-// pack_MB (the bundle files), tables_MB (the bytes the tables hold: the pictures' files stay in
-// their bundle), peak_rss_MB.
+// pack_MB (the bundle files), tables_MB (the bytes the tables hold: the pictures' and sounds' files
+// stay in their bundles), peak_rss_MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -178,7 +178,7 @@ struct Rig {
 size_t tableBytes(const StartAssetBundleManager& m) {
     size_t n = 0;
     for (auto& [k, s] : m.roomSpriteList) n += s->png->held() ? s->png->size() : 0;  // else read when decoded
-    for (auto& [k, c] : m.soundAudioList) n += c->mp3->size();
+    for (auto& [k, c] : m.soundAudioList) n += c->mp3->held() ? c->mp3->size() : 0;
     for (auto& [k, t] : m.csvFileList) n += t.size();
     for (auto& [k, v] : m.MovieList00) n += v->bytes->size();
     return n;

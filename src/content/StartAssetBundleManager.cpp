@@ -295,7 +295,7 @@ Routine StartAssetBundleManager::LoadSoundData() {
         if (request->fromCache()) Log(url + ": taken from the device cache");
         isSoundLoad = true;
         myLoadedSoundAssetBundle = request->takeBundle();
-        fillSounds(*myLoadedSoundAssetBundle);
+        fillSounds(myLoadedSoundAssetBundle);
     }
     request.reset();
 
@@ -432,7 +432,7 @@ void StartAssetBundleManager::fillPictures(const std::shared_ptr<const Bundle>& 
             LogError("StartAssetBundleManager: cannot load " + path + ": " + why);
             continue;
         }
-        auto file = std::make_shared<const PngBytes>(
+        auto file = std::make_shared<const ContentFile>(
             [bundle, path](Bytes& out, std::string& error) { return bundle->read(path, out, error); },
             size_t(bundle->sizeOf(path)));
         auto sprite = Sprite::fromPng(stemOf(name), std::move(file), head, why);
@@ -445,15 +445,19 @@ void StartAssetBundleManager::fillPictures(const std::shared_ptr<const Bundle>& 
     }
 }
 
-void StartAssetBundleManager::fillSounds(Bundle& bundle) {
+void StartAssetBundleManager::fillSounds(const std::shared_ptr<const Bundle>& bundle) {
     std::unordered_map<std::string, std::string> firstPath;
-    for (const std::string& path : bundle.paths()) {
+    for (const std::string& path : bundle->paths()) {
         soundList.push_back(path);
         const std::string name = fileNameOf(path);
         if (duplicate(firstPath, name, path, "sounds")) continue;
-        auto bytes = readEntry(bundle, path);
+        // Read once for its length, then left in the bundle, which gives it again when played.
+        auto bytes = readEntry(*bundle, path);
         if (!bytes) continue;
-        soundAudioList.emplace(name, AudioClip::fromMp3(stemOf(name), std::move(bytes)));
+        const double length = estimateMp3Length(*bytes);
+        auto file = std::make_shared<const ContentFile>(
+            [bundle, path](Bytes& out, std::string& error) { return bundle->read(path, out, error); }, bytes->size());
+        soundAudioList.emplace(name, AudioClip::fromMp3(stemOf(name), std::move(file), length));
         firstPath.emplace(name, path);
     }
 }

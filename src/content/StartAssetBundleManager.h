@@ -49,10 +49,10 @@ public:
     std::map<std::string, std::string> csvFileList;
     std::unordered_map<std::string, std::shared_ptr<const VideoClip>> MovieList00;
     // The bundles stay open after their assets are loaded.
-    // The picture bundle is shared with the pictures, which read their files from it.
-    std::shared_ptr<const Bundle> myLoadedAssetBundle;
-    std::unique_ptr<Bundle> myLoadedSoundAssetBundle, myLoadedCsvAssetBundle,
-        myLoadedMovieAssetBundle;
+    // The picture and sound bundles are shared with the pictures and sounds, which read their
+    // files from them.
+    std::shared_ptr<const Bundle> myLoadedAssetBundle, myLoadedSoundAssetBundle;
+    std::unique_ptr<Bundle> myLoadedCsvAssetBundle, myLoadedMovieAssetBundle;
 
     void Start() override;
     void OnDestroy() override;
@@ -99,7 +99,7 @@ private:
     std::string keyFor(const std::string& name, const char* extension) const;
     void reportMissing(const char* table, const std::string& name, const std::string& key);
     void fillPictures(const std::shared_ptr<const Bundle>& bundle);
-    void fillSounds(Bundle& bundle);
+    void fillSounds(const std::shared_ptr<const Bundle>& bundle);
     void fillTables(Bundle& bundle);
     void fillVideos(Bundle& bundle);
 

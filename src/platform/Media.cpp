@@ -31,13 +31,13 @@ bool readPngSize(const Bytes& png, int& width, int& height) {
     return true;
 }
 
-PngBytes::PngBytes(std::shared_ptr<const Bytes> held) : size_(held ? held->size() : 0) {
+ContentFile::ContentFile(std::shared_ptr<const Bytes> held) : size_(held ? held->size() : 0) {
     held_ = held ? std::move(held) : std::make_shared<const Bytes>();
 }
 
-PngBytes::PngBytes(Reader reader, size_t size) : reader_(std::move(reader)), size_(size) {}
+ContentFile::ContentFile(Reader reader, size_t size) : reader_(std::move(reader)), size_(size) {}
 
-std::shared_ptr<const Bytes> PngBytes::bytes(std::string& error) const {
+std::shared_ptr<const Bytes> ContentFile::bytes(std::string& error) const {
     if (held_) return held_;
     auto out = std::make_shared<Bytes>();
     if (!reader_(*out, error)) return nullptr;
@@ -50,10 +50,10 @@ std::shared_ptr<Sprite> Sprite::fromPng(std::string name, std::shared_ptr<const 
         return nullptr;
     }
     const Bytes& head = *png;
-    return fromPng(std::move(name), std::make_shared<const PngBytes>(std::move(png)), head, error);
+    return fromPng(std::move(name), std::make_shared<const ContentFile>(std::move(png)), head, error);
 }
 
-std::shared_ptr<Sprite> Sprite::fromPng(std::string name, std::shared_ptr<const PngBytes> png, const Bytes& head,
+std::shared_ptr<Sprite> Sprite::fromPng(std::string name, std::shared_ptr<const ContentFile> png, const Bytes& head,
                                         std::string& error) {
     auto s = std::make_shared<Sprite>();
     if (!png || !readPngSize(head, s->width, s->height)) {
@@ -79,7 +79,7 @@ std::shared_ptr<Sprite> Sprite::fromFile(const std::string& path, std::string& e
     const auto size = in.tellg();
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-    auto file = std::make_shared<const PngBytes>([path](Bytes& out, std::string& why) { return readFile(path, out, why); },
+    auto file = std::make_shared<const ContentFile>([path](Bytes& out, std::string& why) { return readFile(path, out, why); },
                                                  size > 0 ? size_t(size) : 0);
     return fromPng(name, std::move(file), head, error);
 }
@@ -133,9 +133,14 @@ double estimateMp3Length(const Bytes& mp3) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromMp3(std::string name, std::shared_ptr<const Bytes> mp3) {
+    const double length = mp3 ? estimateMp3Length(*mp3) : 0;
+    return fromMp3(std::move(name), mp3 ? std::make_shared<const ContentFile>(std::move(mp3)) : nullptr, length);
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromMp3(std::string name, std::shared_ptr<const ContentFile> mp3, double length) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
-    c->length = mp3 ? estimateMp3Length(*mp3) : 0;
+    c->length = length;
     c->mp3 = std::move(mp3);
     return c;
 }

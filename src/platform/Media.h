@@ -34,16 +34,17 @@ struct UninitialisedAllocator : std::allocator<T> {
 
 using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
-// A picture's PNG file: bytes held in memory (a file read at start, a picture made by the
-// program), or an entry of an open content bundle, read again each time the picture is about
-// to be decoded. A pack's pictures then cost nothing while they are not drawn; a drawn one costs
-// its texture, and its file only while it is decoded.
-class PngBytes {
+// A picture's PNG file or a sound's MP3 file: bytes held in memory (a picture made by the
+// program, a sound of a scene design), or read again from where they lie (an entry of an open
+// content bundle, a packaged file) each time they are about to be decoded. A pack's pictures
+// and sounds then cost nothing while they are not shown or played; a drawn picture costs its
+// texture, and its file only while it is decoded.
+class ContentFile {
 public:
     // Fills the bytes, or says why it cannot.
     using Reader = std::function<bool(Bytes& out, std::string& error)>;
-    explicit PngBytes(std::shared_ptr<const Bytes> held);
-    PngBytes(Reader reader, size_t size);
+    explicit ContentFile(std::shared_ptr<const Bytes> held);
+    ContentFile(Reader reader, size_t size);
 
     size_t size() const { return size_; }
     bool held() const { return held_ != nullptr; }  // in memory, not read on each decode
@@ -61,7 +62,7 @@ private:
 // sheet; then it shares the sheet's file and names the slice's rectangle (top-left origin).
 struct Sprite {
     std::string name;
-    std::shared_ptr<const PngBytes> png;
+    std::shared_ptr<const ContentFile> png;
     int width = 0, height = 0;  // native size of the sprite (the slice, for a slice)
     bool isSlice = false;
     int sliceX = 0, sliceY = 0;  // top-left corner of the slice in the sheet
@@ -71,19 +72,21 @@ struct Sprite {
                                            std::string& error);
     // A picture whose file is read when it is decoded; `head` is the file's first bytes (at
     // least the 24 that hold the size).
-    static std::shared_ptr<Sprite> fromPng(std::string name, std::shared_ptr<const PngBytes> png,
+    static std::shared_ptr<Sprite> fromPng(std::string name, std::shared_ptr<const ContentFile> png,
                                            const Bytes& head, std::string& error);
     static std::shared_ptr<Sprite> fromFile(const std::string& path, std::string& error);
     std::shared_ptr<Sprite> slice(std::string sliceName, int x, int y, int w, int h) const;
 };
 
-// A sound as the content store holds it: its MP3 bytes. The audio backend decodes on play.
+// A sound as the content store holds it: its MP3 file. The audio backend decodes on play.
 struct AudioClip {
     std::string name;
-    std::shared_ptr<const Bytes> mp3;
+    std::shared_ptr<const ContentFile> mp3;
     double length = 0;  // seconds, estimated from the frame headers
 
     static std::shared_ptr<AudioClip> fromMp3(std::string name, std::shared_ptr<const Bytes> mp3);
+    // A sound whose file is read when it is played; `length` was estimated from its bytes.
+    static std::shared_ptr<AudioClip> fromMp3(std::string name, std::shared_ptr<const ContentFile> mp3, double length);
     static std::shared_ptr<AudioClip> fromFile(const std::string& path, std::string& error);
 };
 

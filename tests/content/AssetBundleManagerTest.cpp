@@ -505,9 +505,11 @@ TEST_F(AssetBundleManagerTest, FileRunAndTheLookupRules) {
         EXPECT_EQ(bool(m.GetMovieFile("intro00")), extras);
         EXPECT_EQ(m.isMovieLoaded, extras);
 
-        // A picture's file stays in its bundle until it is decoded, and comes whole from there,
-        // even after the manager let the bundle go.
+        // A picture's or a sound's file stays in its bundle until it is decoded, and comes whole
+        // from there, even after the manager let the bundle go.
+        auto sound = m.GetSoundAudio("Decision1");
         EXPECT_FALSE(left->png->held());
+        EXPECT_FALSE(sound->mp3->held());
         m.UnloadAssetBundle();
         std::string why;
         auto file = left->png->bytes(why);
@@ -516,6 +518,10 @@ TEST_F(AssetBundleManagerTest, FileRunAndTheLookupRules) {
         EXPECT_TRUE(readPngSize(*file, width, height));
         EXPECT_EQ(width, 11);
         EXPECT_EQ(file->size(), left->png->size());
+        auto mp3 = sound->mp3->bytes(why);
+        ASSERT_TRUE(mp3) << why;
+        EXPECT_EQ(mp3->size(), sound->mp3->size());
+        EXPECT_GT(mp3->size(), 0u);
     }
 }
 

@@ -289,11 +289,11 @@ TEST(HeadlessBackend, DecodesPicturesOnlyForScreenshotsAndReleasesThem) {
     std::string error;
     auto bytes = std::make_shared<Bytes>(*sheet->png->bytes(error));
     bytes->resize(40);
-    broken->png = std::make_shared<PngBytes>(bytes);
+    broken->png = std::make_shared<ContentFile>(bytes);
     // A file its bundle can no longer give (a read error): the same, with the bundle's reason.
     auto unreadable = std::make_shared<Sprite>(*sheet);
     unreadable->name = "unreadable";
-    unreadable->png = std::make_shared<PngBytes>(
+    unreadable->png = std::make_shared<ContentFile>(
         [](Bytes&, std::string& why) { return why = "entry 'unreadable.png' ends early", false; }, 1000);
     LogCapture log;
     DrawList withBroken = {picture(broken, {0, 0, 100, 100}), picture(unreadable, {0, 100, 100, 100}),
@@ -313,7 +313,7 @@ TEST(HeadlessBackend, TheTextureCacheKeepsTheMostRecentlyDrawnWithinItsBudget) {
         auto c = std::make_shared<Sprite>(*s);
         c->name = name;
         std::string error;
-        c->png = std::make_shared<PngBytes>(std::make_shared<Bytes>(*s->png->bytes(error)));  // its own texture
+        c->png = std::make_shared<ContentFile>(std::make_shared<Bytes>(*s->png->bytes(error)));  // its own texture
         return c;
     };
     auto sheet = checker();

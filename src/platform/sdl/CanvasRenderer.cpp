@@ -464,7 +464,7 @@ SDL_Texture* CanvasRenderer::upload(SDL_Surface* pixels, const Sprite& sprite, c
 }
 
 CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
-    const PngBytes* key = sprite.png.get();
+    const ContentFile* key = sprite.png.get();
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsed = draws_;
         return &it->second;
@@ -482,7 +482,7 @@ CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
 }
 
 CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, int radius) {
-    const PngBytes* key = sprite.png.get();
+    const ContentFile* key = sprite.png.get();
     auto [from, to] = blurred_.equal_range(key);
     for (auto it = from; it != to; ++it)
         if (it->second.radius == radius) {
@@ -627,8 +627,8 @@ void CanvasRenderer::releaseUnused(const DrawList& inUse) { release(inUse, budge
 void CanvasRenderer::releaseCache(const DrawList& inUse) { release(inUse, 0); }
 
 void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
-    std::unordered_set<const PngBytes*> shown;
-    std::set<std::pair<const PngBytes*, int>> shownBlurred;
+    std::unordered_set<const ContentFile*> shown;
+    std::set<std::pair<const ContentFile*, int>> shownBlurred;
     for (const DrawCmd& cmd : inUse)
         if (cmd.kind == DrawCmd::Kind::Picture && cmd.sprite && cmd.sprite->png) {
             int radius = blurRadiusOf(cmd.blur);
@@ -647,7 +647,7 @@ void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
     }
     if (!blurShown) dropBlurSource();
     // Of the pictures nothing shows, the most recently drawn stay while they fit the budget.
-    std::vector<std::pair<long long, const PngBytes*>> unshown;
+    std::vector<std::pair<long long, const ContentFile*>> unshown;
     for (auto& [key, p] : pictures_)
         if (!shown.count(key)) unshown.push_back({p.lastUsed, key});
     std::sort(unshown.begin(), unshown.end(), [](auto& a, auto& b) { return a.first > b.first; });

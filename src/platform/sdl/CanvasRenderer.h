@@ -70,7 +70,7 @@ public:
 
 private:
     struct Picture {
-        std::shared_ptr<const PngBytes> png;  // held so that its address cannot name another picture
+        std::shared_ptr<const ContentFile> png;  // held so that its address cannot name another picture
         SDL_Texture* texture = nullptr;    // null: the bytes did not decode (logged once)
         int width = 0, height = 0;
         bool opaque = false;  // no pixel lets the background through: drawn without blending
@@ -118,13 +118,13 @@ private:
     SDL_Renderer* renderer_;
     Letterbox box_;
     float decodeScale_ = 0;  // the output scale large pictures were decoded for
-    std::unordered_map<const PngBytes*, Picture> pictures_;
+    std::unordered_map<const ContentFile*, Picture> pictures_;
     size_t budget_ = kDefaultCacheBudget;
     long long decodes_ = 0;
     // The picture a blur steps down on, decoded and fitted once for all its strengths.
     struct BlurSource {
-        const PngBytes* key = nullptr;
-        std::shared_ptr<const PngBytes> png;
+        const ContentFile* key = nullptr;
+        std::shared_ptr<const ContentFile> png;
         SDL_Surface* pixels = nullptr;  // RGBA32, fitted to the output
         int width = 0, height = 0;      // the picture's own size
         long long lastUsed = 0;
@@ -137,7 +137,7 @@ private:
         int radius = 0;
         long long lastUsed = 0;
     };
-    std::unordered_multimap<const PngBytes*, Blurred> blurred_;
+    std::unordered_multimap<const ContentFile*, Blurred> blurred_;
     std::unordered_map<std::string, TextPicture> texts_;
     std::vector<std::pair<size_t, PixelBox>> opaque_;  // of the range being drawn, by command
     std::unique_ptr<TextRenderer> text_;

@@ -74,13 +74,17 @@ int MixerAudio::mixerChannel(int channel) const {
 }
 
 Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
-    const Bytes* key = clip.mp3.get();
+    const ContentFile* key = clip.mp3.get();
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
     Chunk c{clip.mp3, nullptr};
-    SDL_RWops* rw = clip.mp3->empty() ? nullptr : SDL_RWFromConstMem(clip.mp3->data(), int(clip.mp3->size()));
+    // A bundle's sound is read from the bundle now; once decoded, its file is let go.
+    std::string why;
+    std::shared_ptr<const Bytes> file = clip.mp3->bytes(why);
+    SDL_RWops* rw = !file || file->empty() ? nullptr : SDL_RWFromConstMem(file->data(), int(file->size()));
     if (rw) c.chunk = Mix_LoadWAV_RW(rw, 1);
     if (!c.chunk)
-        LogError("audio: clip '" + clip.name + "' cannot be decoded: " + (rw ? Mix_GetError() : "no bytes"));
+        LogError("audio: clip '" + clip.name + "' cannot be decoded: " +
+                 (rw ? std::string(Mix_GetError()) : file ? std::string("no bytes") : why));
     return chunks_.emplace(key, std::move(c)).first->second.chunk;
 }
 
@@ -100,14 +104,17 @@ bool MixerAudio::stream(int channel, const AudioClip& clip, bool loop, float vol
     // One stream in the mixer: a second long clip on another channel is decoded whole instead.
     if (clip.mp3->size() <= kStreamBytes || (streamChannel_ >= 0 && streamChannel_ != channel)) return false;
     stopStream();
-    SDL_RWops* rw = SDL_RWFromConstMem(clip.mp3->data(), int(clip.mp3->size()));
+    std::string why;
+    std::shared_ptr<const Bytes> file = clip.mp3->bytes(why);
+    if (!file) return false;  // decoding it whole says why
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data(), int(file->size()));
     Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music) {
         LogWarning("audio: clip '" + clip.name + "' cannot be streamed (" + Mix_GetError() + "); decoding it whole");
         return false;
     }
     music_ = music;
-    musicBytes_ = clip.mp3;  // the stream reads them while it plays
+    musicBytes_ = std::move(file);  // the stream reads them while it plays
     streamChannel_ = channel;
     Mix_VolumeMusic(mixerVolume(volume));
     if (Mix_PlayMusic(music_, loop ? -1 : 1) < 0) LogWarning("audio: cannot play '" + clip.name + "': " + Mix_GetError());

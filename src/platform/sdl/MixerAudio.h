@@ -41,7 +41,7 @@ public:
 
 private:
     struct Chunk {
-        std::shared_ptr<const Bytes> mp3;  // held so that its address cannot name another clip
+        std::shared_ptr<const ContentFile> mp3;  // held so that its address cannot name another clip
         Mix_Chunk* chunk = nullptr;        // null: it did not decode (logged once)
     };
     int mixerChannel(int channel) const;
@@ -56,7 +56,7 @@ private:
     std::map<int, int> mixer_;  // our channel -> mixer channel
     std::vector<int> freeMixer_;
     int allocated_ = 0, used_ = 0;
-    std::unordered_map<const Bytes*, Chunk> chunks_;
+    std::unordered_map<const ContentFile*, Chunk> chunks_;
     // The clip on the music stream and the channel it plays for (-1: none).
     Mix_Music* music_ = nullptr;
     std::shared_ptr<const Bytes> musicBytes_;
