@@ -498,6 +498,15 @@ void Engine::drawTree(GameObject& o, DrawList& out, float alpha) {
         if (!haveXf) xf = o.rect().worldMatrix(), haveXf = true;
         return xf;
     };
+    // A command over the object's whole rectangle, in its place on the screen.
+    auto command = [&](DrawCmd::Kind kind, Color c) {
+        DrawCmd d;
+        d.kind = kind;
+        d.xf = matrix();
+        d.local = o.rect().rect();
+        d.color = c;
+        return d;
+    };
     if (Image* img = o.image()) {
         Color c = img->color;
         if (Button* b = o.button(); b && b->tint) {
@@ -506,11 +515,7 @@ void Engine::drawTree(GameObject& o, DrawList& out, float alpha) {
         }
         c.a *= alpha;
         if (c.a > 0) {
-            DrawCmd d;
-            d.kind = img->sprite ? DrawCmd::Kind::Picture : DrawCmd::Kind::Rect;
-            d.xf = matrix();
-            d.local = o.rect().rect();
-            d.color = c;
+            DrawCmd d = command(img->sprite ? DrawCmd::Kind::Picture : DrawCmd::Kind::Rect, c);
             d.sprite = img->sprite;
             d.preserveAspect = img->preserveAspect;
             d.blur = img->material.getInt("_Blur");
@@ -527,11 +532,7 @@ void Engine::drawTree(GameObject& o, DrawList& out, float alpha) {
         }
         c.a *= alpha;
         if (c.a > 0) {
-            DrawCmd d;
-            d.kind = DrawCmd::Kind::Rect;
-            d.xf = matrix();
-            d.local = o.rect().rect();
-            d.color = c;
+            DrawCmd d = command(DrawCmd::Kind::Rect, c);
             d.cornerRadius = o.image() ? o.image()->cornerRadius : 0;
             out.push_back(std::move(d));
         }
@@ -540,11 +541,7 @@ void Engine::drawTree(GameObject& o, DrawList& out, float alpha) {
         Color c = t->color;
         c.a *= alpha;
         if (c.a > 0) {
-            DrawCmd d;
-            d.kind = DrawCmd::Kind::Text;
-            d.xf = matrix();
-            d.local = o.rect().rect();
-            d.color = c;
+            DrawCmd d = command(DrawCmd::Kind::Text, c);
             d.text = t->text;
             d.fontSize = t->fontSize;
             d.alignment = t->alignment;
