@@ -88,7 +88,13 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
         if (j.contains("alsoOn"))
             for (auto& [view, list] : j.at("alsoOn").items()) out.closeUpParts[view] = placedList(list);
         if (j.contains("nativePanels"))
-            for (auto& [name, card] : j.at("nativePanels").items()) out.adCards[card.at("on").get<std::string>()] = box(card.at("box"));
+            for (auto& [name, card] : j.at("nativePanels").items()) {
+                auto c = box(card.at("box"));
+                auto b = card.contains("board") ? box(card.at("board")) : std::array<double, 4>{c[0] - 12, c[1] - 12, c[2] + 24, c[3] + 24};
+                if (b[0] > c[0] || b[1] > c[1] || b[0] + b[2] < c[0] + c[2] || b[1] + b[3] < c[1] + c[3])
+                    return error = path + ": the board of " + name + " does not reach round its card", false;
+                out.adCards[card.at("on").get<std::string>()] = {c, b};
+            }
         for (auto& room : out.rooms)
             for (int w = 0; w < 2; ++w) {
                 char key[32];

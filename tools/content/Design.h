@@ -69,8 +69,12 @@ struct PictureDesignFile {
     std::map<std::string, std::vector<PlacedObject>> closeUpParts;
     double headerHeight = 0;  // the game scene's header bar covers this much of the top
     // The native ad cards of the game scene, by the view each lies on ("R02_R02Wall00_00"): that
-    // wall, on all its pictures, or that close-up draws a notice board under the card.
-    std::map<std::string, std::array<double, 4>> adCards;
+    // wall, on all its pictures, or that close-up draws a notice board under the card (the
+    // layout's "board", else one just round the card).
+    struct AdCard {
+        std::array<double, 4> card{}, board{};  // the card, and the board it hangs on
+    };
+    std::map<std::string, AdCard> adCards;
 
     const RoomDesign* room(int number) const;
 };

@@ -138,7 +138,9 @@ Clearance clearanceOf(const Context& ctx, int room) {
         if (auto it = ctx.design.placed.find(view); it != ctx.design.placed.end()) add(out.onView[w], it->second);
         if (auto it = ctx.design.placed.find(half); it != ctx.design.placed.end()) add(out.onRoom[w], it->second);
         for (auto& [on, card] : ctx.design.adCards)
-            if (on.rfind(view, 0) == 0) out.card[w] = Box{card[0], card[1], card[2], card[3]};
+            if (on.rfind(view, 0) == 0)
+                out.card[w] = Clearance::AdBoard{{card.card[0], card.card[1], card.card[2], card.card[3]},
+                                                 {card.board[0], card.board[1], card.board[2], card.board[3]}};
         for (auto& [picture, boxes] : ctx.design.lyingOn) {
             bool onView = picture.rfind(view, 0) == 0;
             char roomName[16];
@@ -203,13 +205,13 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     // A close-up that hangs a native ad card has the card's notice board on the wall above its
     // object, which stands a little further away, clear under it (its hotspots lie there too).
     if (auto card = ctx.design.adCards.find(ctx.job.name); card != ctx.design.adCards.end() && d.nearer.empty()) {
-        Box cardBox{card->second[0], card->second[1], card->second[2], card->second[3]};
-        noticeBoard(c, cardBox, p, 1);
+        const auto &k = card->second.card, &n = card->second.board;
+        Box board{n[0], n[1], n[2], n[3]};
+        noticeBoard(c, board, {k[0], k[1], k[2], k[3]}, p, 1);
         Canvas scratch(c.width(), c.height(), true);
         if (!ctx.motif(scratch, m, area, p, d.state)) return false;
         double top = area.y + area.h;
         for (const Canvas::Mark& mk : scratch.marks()) top = std::min(top, mk.box.y);
-        Box board = noticeBoardAround(cardBox, 1);
         double bottom = area.y + area.h, clearTop = board.y + board.h + 40;
         if (top < clearTop) {
             double f = (bottom - clearTop) / (bottom - top);

@@ -323,8 +323,9 @@ void window(Canvas& c, Box b, const Palette& p, double s) {
 
 struct Prop {
     enum Kind { Window, Frame, Shelf, Menu, Sack, Sconce, Pendant, Board, Ledge } kind;
-    Box box;  // on the wall view (a board: its card's)
+    Box box;  // on the wall view
     int variant = 0;
+    Box place{};  // a board: where its card hangs, as shares of the board's width and height
     bool viewOnly = false;  // no room for it on the room picture
 };
 
@@ -413,7 +414,9 @@ std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
     // The board under a native ad card hangs where the card is, whatever else the wall would
     // have there; the room picture shows it too where it has the room.
     if (clear.card[wall]) {
-        Prop board{Prop::Board, noticeBoardAround(*clear.card[wall], 1)};
+        const Box &b = clear.card[wall]->board, &card = clear.card[wall]->card;
+        Prop board{Prop::Board, b};
+        board.place = {(card.x - b.x) / b.w, (card.y - b.y) / b.h, card.w / b.w, card.h / b.h};
         board.viewOnly = !freeOnRoom(onRoomPicture(board, wall));
         out.push_back(board);
     }
@@ -453,11 +456,9 @@ void drawProp(Canvas& c, const Prop& prop, Box at, const Palette& p, double s) {
                           p.trim.darker(0.3));
             break;
         }
-        case Prop::Board: {
-            double m = 12 * s;  // the board reaches this far round its card
-            noticeBoard(c, {at.x + m, at.y + m, at.w - 2 * m, at.h - 2 * m}, p, s);
+        case Prop::Board:  // its card's place is kept as a share of the board
+            noticeBoard(c, at, {at.x + prop.place.x * at.w, at.y + prop.place.y * at.h, prop.place.w * at.w, prop.place.h * at.h}, p, s);
             break;
-        }
     }
 }
 
@@ -627,13 +628,66 @@ void drawRoomLight(Canvas& c, int room, double floorY) {
     vignette(c, b.h * 0.5, b.h * 0.42, b.h * 0.62, 0.3);
 }
 
-Box noticeBoardAround(Box card, double scale) {
-    double m = 12 * scale;
-    return {card.x - m, card.y - m, card.w + 2 * m, card.h + 2 * m};
+namespace {
+
+// A pushpin's round head with its shadow and a glint.
+void pushPin(Canvas& c, double x, double y, Rgb colour, double s) {
+    c.circle(x + 1.5 * s, y + 2.5 * s, 4.5 * s, Rgb{0, 0, 0, 0.3});
+    c.circle(x, y, 4.5 * s, colour);
+    c.circle(x - 1.4 * s, y - 1.4 * s, 1.5 * s, kWhite.alpha(0.65));
 }
 
-void noticeBoard(Canvas& c, Box card, const Palette& p, double s) {
-    Box b = noticeBoardAround(card, s);
+// One of the board's own papers, a little askew under its pin: the café's flyer, a snapshot, an
+// index card of scribbled lines. Nothing on them reads as a word or a number, so none of them
+// passes for a clue.
+void boardPaper(Canvas& c, Box b, int kind, double tilt, const Palette& p, double s) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, b.px(0.5), b.py(0.5));
+    cairo_rotate(cr, tilt);
+    Box at{-b.w / 2, -b.h / 2, b.w, b.h};
+    c.rect({at.x + 2.5 * s, at.y + 3.5 * s, at.w, at.h}, Rgb{0, 0, 0, 0.22});
+    const Rgb ink{0.55, 0.5, 0.45};
+    auto scribble = [&](Box lines, int n) {
+        for (int i = 0; i < n; ++i) {
+            double y = lines.py((i + 0.5) / n), len = 0.55 + 0.45 * hash(i, kind, int(b.x));
+            c.line(lines.x, y, lines.x + lines.w * len, y, ink.alpha(0.7), std::max(1.0, 2.2 * s));
+        }
+    };
+    switch (kind % 3) {
+        case 0: {  // the café's own flyer: a coloured head, a cup, a few lines
+            c.rect(at, Rgb{0.98, 0.96, 0.9});
+            c.rect(at.sub(0, 0, 1, 0.22), p.accent);
+            Box cup = at.sub(0.3, 0.3, 0.4, 0.26);
+            c.roundRect(cup.sub(0, 0.1, 0.8, 0.9), 3 * s, p.accent.darker(0.2));
+            c.ring(cup.px(0.86), cup.py(0.5), cup.h * 0.22, p.accent.darker(0.2), std::max(1.0, 2.5 * s));
+            scribble(at.sub(0.14, 0.64, 0.72, 0.28), 3);
+            break;
+        }
+        case 1: {  // a snapshot: hills under a sky in a white border
+            c.rect(at, kWhite);
+            Box pic = at.sub(0.09, 0.08, 0.82, 0.68);
+            verticalGradient(c, pic, kSky, kSky.lighter(0.5));
+            c.polygon({pic.x, pic.py(0.72), pic.px(0.4), pic.py(0.42), pic.px(0.75), pic.py(0.66), pic.px(1), pic.py(0.55), pic.px(1),
+                       pic.py(1), pic.x, pic.py(1)},
+                      Rgb{0.45, 0.62, 0.35});
+            c.circle(pic.px(0.76), pic.py(0.26), pic.h * 0.1, Rgb{1, 0.85, 0.4});
+            break;
+        }
+        default:  // an index card with a ruled head and lines in pencil
+            c.rect(at, Rgb{0.99, 0.93, 0.72});
+            c.line(at.x, at.py(0.24), at.x + at.w, at.py(0.24), Rgb{0.85, 0.35, 0.3, 0.8}, std::max(1.0, 1.5 * s));
+            scribble(at.sub(0.1, 0.36, 0.8, 0.54), 4);
+            break;
+    }
+    cairo_restore(cr);
+    const Rgb pins[3] = {Rgb{0.25, 0.45, 0.75}, Rgb{0.95, 0.8, 0.3}, Rgb{0.3, 0.6, 0.35}};
+    pushPin(c, b.px(0.5), b.y + 7 * s, pins[kind % 3], s);
+}
+
+}  // namespace
+
+void noticeBoard(Canvas& c, Box b, Box card, const Palette& p, double s) {
     c.mark("NoticeBoard", b);
     Rgb cork{0.72, 0.55, 0.36}, wood = p.trim.darker(0.15);
     c.roundRect({b.x + 5 * s, b.y + 7 * s, b.w, b.h}, 6 * s, Rgb{0, 0, 0, 0.22});
@@ -648,14 +702,36 @@ void noticeBoard(Canvas& c, Box card, const Palette& p, double s) {
         c.circle(x, y, (0.8 + hash(i, 5, 9) * 1.4) * s, hash(i, 6, 9) < 0.5 ? cork.darker(0.18) : cork.lighter(0.16));
     }
     c.rect({in.x, in.y, in.w, 4 * s}, Rgb{0, 0, 0, 0.12});
-    // Nothing pinned to it that a card could hide: the pins of notices taken down, and the
-    // pale squares they left on the cork.
-    const Rgb pins[3] = {Rgb{0.8, 0.25, 0.2}, Rgb{0.25, 0.45, 0.75}, Rgb{0.95, 0.8, 0.3}};
-    for (int k = 0; k < 3; ++k) {
-        Box mark = in.sub(0.08 + 0.31 * k, 0.18 + 0.08 * (k % 2), 0.22, 0.6);
-        c.rect(mark, cork.lighter(0.08).alpha(0.6));
-        c.circle(mark.px(0.5), mark.y + 4 * s, 3.5 * s, pins[k]);
-        c.circle(mark.px(0.5) - s, mark.y + 3 * s, 1.2 * s, kWhite.alpha(0.6));
+    // The board's own papers hang round the card's place, never in it: what the card would hide
+    // does not come and go with the ad, and the card is one notice among the board's others.
+    // Each strip beside the place wide enough takes a paper or a row of them.
+    double gap = 10 * s;
+    struct Strip {
+        Box box;
+        bool across;  // papers side by side (a strip under or over the place) or one under another
+    };
+    const Strip strips[] = {
+        {{in.x + gap, in.y + gap, card.x - in.x - 2 * gap, in.h - 2 * gap}, false},
+        {{card.x + card.w + gap, in.y + gap, in.x + in.w - card.x - card.w - 2 * gap, in.h - 2 * gap}, false},
+        {{std::max(in.x, card.x - 4 * gap) + gap, card.y + card.h + gap, std::min(in.x + in.w, card.x + card.w + 4 * gap) - std::max(in.x, card.x - 4 * gap) - 2 * gap,
+          in.y + in.h - card.y - card.h - 2 * gap},
+         true},
+    };
+    int kind = int(hash(int(b.x), int(b.y), 11) * 3);
+    for (const Strip& st : strips) {
+        double narrow = st.across ? st.box.h : st.box.w, along = st.across ? st.box.w : st.box.h;
+        if (narrow < 44 * s) continue;
+        int n = std::clamp(int(along / (narrow * 1.15)), 1, 3);
+        double cell = along / n;
+        for (int k = 0; k < n; ++k, ++kind) {
+            // Its long side upright: a flyer, a snapshot near square, an index card lying long.
+            double tall = kind % 3 == 0 ? 1.3 : kind % 3 == 1 ? 1.1 : 0.68;
+            double lw = st.across ? cell * 0.85 : narrow * 0.9, lh = st.across ? narrow * 0.9 : cell * 0.85;
+            double w = std::min(lw, lh / tall), h = w * tall;
+            double cx = st.across ? st.box.x + cell * (k + 0.5) : st.box.px(0.5);
+            double cy = st.across ? st.box.py(0.5) : st.box.y + cell * (k + 0.5);
+            boardPaper(c, {cx - w / 2, cy - h / 2, w, h}, kind, (hash(kind, 7, int(b.y)) - 0.5) * 0.16, p, s);
+        }
     }
 }
 

@@ -23,7 +23,10 @@ struct Clearance {
     std::vector<Box> onView[2], onRoom[2];
     // Where a wall view hangs a native ad card: the wall draws a notice board under it, on all
     // its pictures, and its other furnishing keeps clear of it.
-    std::optional<Box> card[2];
+    struct AdBoard {
+        Box card, board;
+    };
+    std::optional<AdBoard> card[2];
     // What lies on a wall view well above its floor (the bonus stage's hats): each rests on a
     // small shelf the wall draws under it, on the room picture too.
     std::vector<Box> resting[2];
@@ -39,11 +42,9 @@ void drawRoomLight(Canvas& c, int room, double floorY);
 // reach: the part of the canvas's space it must cover besides the picture (a closer look's).
 void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY, std::optional<Box> reach = {});
 void drawCloseUpLight(Canvas& c, double surfaceY);
-// The notice board a native ad card hangs on: a framed cork board a little larger than the
-// card, with a few pinned pictures that show while no card is up.
-void noticeBoard(Canvas& c, Box card, const Palette& p, double scale);
-// How far the board reaches round its card.
-Box noticeBoardAround(Box card, double scale);
+// The notice board a native ad card hangs on: a framed cork board round the card's place, with
+// papers of its own pinned beside the place, which stays bare cork while no card is up.
+void noticeBoard(Canvas& c, Box board, Box card, const Palette& p, double scale);
 
 // Behind a cut-in's action, inside its frame: the room it happens in, its wall dressed as in
 // its views, its own floor (the counter's tiles, the other rooms' boards); for no room (-1: what

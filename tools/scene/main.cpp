@@ -225,8 +225,14 @@ private:
                       {"image", {{"color", "#e0a83a"}, {"raycastTarget", false}, {"radius", 6}}},
                       {"children", {{{"name", name + "_BadgeText"}, {"rect", {{"anchor", "stretch"}}},
                                      {"text", {{"text", "Ad"}, {"size", 15}, {"color", "#ffffff"}, {"align", "center"}}}}}}};
+        // It hangs on its notice board by a red pushpin at the middle of its top edge.
+        Json pin = {{"name", name + "_Pin"},
+                    {"rect", {{"anchor", "top"}, {"pos", {0, -7}}, {"size", {18, 18}}}},
+                    {"image", {{"color", "#c8402f"}, {"raycastTarget", false}, {"radius", 9}}},
+                    {"children", {{{"name", name + "_PinGlint"}, {"rect", {{"anchor", "center"}, {"pos", {-3, 3}}, {"size", {6, 6}}}},
+                                   {"image", {{"color", "#ffffffa6"}, {"raycastTarget", false}, {"radius", 3}}}}}}};
         return {{"name", name}, {"active", false}, {"rect", boxRect(box)}, {"image", {{"color", "#fff8ec"}, {"radius", 16}}},
-                {"children", {frame, badge}}};
+                {"children", {frame, badge, pin}}};
     }
 
     // The native ad manager of the wall slots: one frame per slot, requested one after another.
