@@ -74,19 +74,7 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         return;
     }
     c.mark("body", frame);
-    if (is(state, "ajar")) {
-        // Standing open, swung away into the next room: its light and its floor through the
-        // opening on the handle side, the leaf narrower as it turns, its edge catching the light.
-        c.rect(leaf, kYellow.lighter(0.5));
-        c.polygon({leaf.px(0.7), leaf.py(0.86), leaf.px(1), leaf.py(0.86), leaf.px(1), leaf.py(1), leaf.px(0.7), leaf.py(1)},
-                  p.floor.lighter(0.25));
-        leaf = leaf.sub(0, 0, 0.7, 1);
-        c.rect(leaf, p.trim);
-        c.rect({leaf.x + leaf.w, leaf.y, leaf.w * 0.05, leaf.h}, p.trim.darker(0.3));
-        c.rect({leaf.x + leaf.w * 1.05, leaf.y, leaf.w * 0.12, leaf.h}, Rgb{0, 0, 0, 0.12});
-    } else {
-        c.rect(leaf, p.trim);
-    }
+    c.rect(leaf, p.trim);
     c.rect(leaf.sub(0.12, 0.08, 0.76, 0.36), p.trim.lighter(0.15));
     c.rect(leaf.sub(0.12, 0.52, 0.76, 0.4), p.trim.lighter(0.15));
     // The lock plate beside the handle: a keyhole, or a slot for what opens it.
