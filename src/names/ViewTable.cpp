@@ -337,7 +337,7 @@ std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::s
 std::string extraRoomImageName(std::string_view item) { return "Image_Room_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
-constexpr std::array<ObjectStateEntry, 30> kObjectStates = {{
+constexpr std::array<ObjectStateEntry, 34> kObjectStates = {{
     {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
     {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
     {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
@@ -363,6 +363,12 @@ constexpr std::array<ObjectStateEntry, 30> kObjectStates = {{
     {"R00_Door00", "R00_R00Wall00_00", "PL00_Set_Item_LastKey00_00", "R00_Door00_01"},
     // With the five hats of the bonus stage found, daylight shines in round the front door.
     {"R00_Door01", "R00_R00Wall00_00", "PL00_isExtraEnd", "R00_Door00_01"},
+    // A compartment with its plate put in shows the plate in its slot and its lock; opened, it
+    // shows open over that (so the plate's look comes first, under the open one).
+    {"R03_Plate00", "R03_R03Wall00_00", "PL00_Set_Item_PeloraPlate00_00", "R03_ShelfAll00_01"},
+    {"R03_Plate01", "R03_R03Wall00_00", "PL00_Set_Item_PeloraPlate01_00", "R03_ShelfAll00_01"},
+    {"R03_Plate02", "R03_R03Wall00_00", "PL00_Set_Item_PeloraPlate02_00", "R03_ShelfAll00_01"},
+    {"R03_Plate03", "R03_R03Wall00_00", "PL00_Set_Item_PeloraPlate03_00", "R03_ShelfAll00_01"},
     {"R03_Shelf00", "R03_R03Wall00_00", "PL00_CheckShelf00", "R03_ShelfAll00_01"},
     {"R03_Shelf01", "R03_R03Wall00_00", "PL00_CheckShelf01", "R03_ShelfAll00_01"},
     {"R03_Shelf02", "R03_R03Wall00_00", "PL00_CheckShelf02", "R03_ShelfAll00_01"},

@@ -286,7 +286,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 69u);
+        ASSERT_EQ(w.game().stateImages.size(), 81u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -303,6 +303,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
         };
         const Also also[] = {{"R00_Door00", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}},
                              {"R03_Shelf02", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}},
+                             {"R03_Plate01", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}},
                              {"R01_Dog00", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
                              {"R01_Dog01", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
                              {"R02_Bear01", {"R02_R02Wall01_00", "Room02", "R02_Bear00_02"}},
@@ -321,14 +322,18 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
             EXPECT_EQ(on, a.on);
         }
         // The dog fed twice lies down over its hungry look, on each picture that shows it.
-        auto dog = [&](std::string_view object) {
+        auto imagesOf = [&](std::string_view object) {
             return images(w.game(), *std::find_if(objectStates().begin(), objectStates().end(), [&](auto& s) { return s.object == object; }));
         };
-        auto hungry = dog("R01_Dog00"), full = dog("R01_Dog01");
-        ASSERT_EQ(hungry.size(), full.size());
-        for (size_t k = 0; k < full.size(); ++k) {
-            EXPECT_EQ(full[k]->parent(), hungry[k]->parent());
-            EXPECT_GT(full[k]->siblingIndex(), hungry[k]->siblingIndex()) << full[k]->name() << " lies under " << hungry[k]->name();
+        // So does a compartment opened over its look with the plate put in.
+        const std::pair<const char*, const char*> over[] = {{"R01_Dog01", "R01_Dog00"}, {"R03_Shelf01", "R03_Plate01"}};
+        for (auto [later, earlier] : over) {
+            auto top = imagesOf(later), under = imagesOf(earlier);
+            ASSERT_EQ(top.size(), under.size());
+            for (size_t k = 0; k < top.size(); ++k) {
+                EXPECT_EQ(top[k]->parent(), under[k]->parent());
+                EXPECT_GT(top[k]->siblingIndex(), under[k]->siblingIndex()) << top[k]->name() << " lies under " << under[k]->name();
+            }
         }
     }
     test::World again(test::gameScene(Platform::Editor, w.dataDir()));
@@ -337,7 +342,8 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     for (GameObject* o : again.game().stateImages) {
         bool changed = o->name().find("_Box00") != std::string::npos || o->name().find("_Door00") != std::string::npos ||
                        o->name().find("_Shelf02") != std::string::npos || o->name().find("_Dog0") != std::string::npos ||
-                       o->name().find("_Door01") != std::string::npos || o->name().find("_Bear01") != std::string::npos;
+                       o->name().find("_Door01") != std::string::npos || o->name().find("_Bear01") != std::string::npos ||
+                       o->name().find("_Plate01") != std::string::npos;
         EXPECT_EQ(o->activeSelf(), changed) << o->name();
     }
 }

@@ -689,7 +689,8 @@ void plate(Canvas& c, Box b, const Palette& p, std::string_view state);
 void compartment(Canvas& c, Box b, const Palette& p, std::string_view state, int n);
 
 // The shelf's four compartments, each drawn as its own close-up draws it (its slot, its brass
-// number), smaller; "Shelf01=open" draws compartment 1 opened.
+// number), smaller; "Shelf01=open" draws compartment 1 opened, "Plate01=placed" with its plate
+// put in and its lock showing.
 void shelf(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box body = b.sub(0.08, 0.06, 0.84, 0.9);
     c.rect(body, p.trim.darker(0.2));
@@ -699,13 +700,15 @@ void shelf(Canvas& c, Box b, const Palette& p, std::string_view state) {
         // The box a compartment's close-up draws in, so that its door fills this cell.
         Box own{cell.x - cell.w * 0.125, cell.y - cell.h * 0.15 / 0.7, cell.w / 0.8, cell.h / 0.7};
         bool open = state == "Shelf0" + std::to_string(i) + "=open";
-        compartment(c, own, p, open ? "open" : "", i);
+        bool placed = state == "Plate0" + std::to_string(i) + "=placed";
+        compartment(c, own, p, open ? "open" : placed ? "placed" : "", i);
         c.mark("cell" + std::to_string(i), cell);
     }
 }
 
 // Compartment n of the shelf: shut, its slot the outline of plate n + 1; the plate in its slot
-// (with the lock); open.
+// (with the lock; "placed", as the shelf shows it from further away, draws that lock small);
+// open.
 void compartment(Canvas& c, Box b, const Palette& p, std::string_view state, int n) {
     Box body = b.sub(0.1, 0.15, 0.8, 0.7);
     c.rect(body, p.trim.darker(0.2));
@@ -717,6 +720,49 @@ void compartment(Canvas& c, Box b, const Palette& p, std::string_view state, int
     // With its plate fitted the door has given way to the lock, whose face holds the plate in a
     // recess (drawn with the lock).
     if (is(state, "lock") || is(state, "fitted")) return;
+    if (is(state, "placed")) {
+        // The lock's face as its close-up has it, small: a brass-rimmed enamel plate with the
+        // compartment's plate in its dish at the top, keys under it and the orange enter key.
+        const Rgb brass{0.72, 0.56, 0.28}, enamel{0.95, 0.92, 0.84};
+        Box face = body.sub(0.1, 0.06, 0.8, 0.88);
+        double r = face.w * 0.06;
+        c.roundRect({face.x + face.w * 0.02, face.y + face.w * 0.03, face.w, face.h}, r, Rgb{0, 0, 0, 0.3});
+        c.roundRect(face, r, brass);
+        c.roundRect(face.sub(0.04, 0.03, 0.92, 0.94), r * 0.8, enamel);
+        double dish = face.w * 0.36, cx = face.px(0.5), cy = face.py(0.06) + dish * 0.55;
+        c.circle(cx, cy, dish * 0.52, enamel.darker(0.35));
+        c.circle(cx, cy + dish * 0.02, dish * 0.47, enamel.darker(0.55));
+        plate(c, {cx - dish / 2, cy - dish / 2, dish, dish}, p, std::to_string(n + 1));
+        const Rgb key{0.25, 0.22, 0.2}, orange{0.78, 0.38, 0.22};
+        double kr = face.w * 0.02;
+        switch (n) {  // each compartment's own lock, as its close-up shows it
+            case 0:  // six tiles in two rows
+                for (int k = 0; k < 6; ++k) c.roundRect(face.sub(0.12 + (k % 3) * 0.27, 0.42 + (k / 3) * 0.17, 0.22, 0.14), kr, key);
+                break;
+            case 1:  // five tiles under five little clocks
+                for (int k = 0; k < 5; ++k) {
+                    Box t = face.sub(0.08 + k * 0.17, 0.5, 0.15, 0.16);
+                    c.circle(t.px(0.5), face.py(0.43), t.w * 0.42, kWhite);
+                    c.ring(t.px(0.5), face.py(0.43), t.w * 0.42, key, std::max(1.0, t.w * 0.08));
+                    c.roundRect(t, kr, key);
+                }
+                break;
+            case 2: {  // five colours
+                const Rgb colours[5] = {{0.75, 0.22, 0.16}, {0.88, 0.47, 0.13}, {0.13, 0.65, 0.36}, {0.15, 0.42, 0.7}, {0.55, 0.27, 0.65}};
+                for (int k = 0; k < 5; ++k) c.roundRect(face.sub(0.08 + k * 0.17, 0.44, 0.15, 0.24), kr, colours[k]);
+                break;
+            }
+            default:  // the register's display and its keys
+                c.rect(face.sub(0.1, 0.36, 0.8, 0.08), key);
+                for (int k = 0; k < 9; ++k) c.roundRect(face.sub(0.16 + (k % 3) * 0.24, 0.48 + (k / 3) * 0.11, 0.2, 0.09), kr, kWhite);
+                break;
+        }
+        Box enter = face.sub(0.3, 0.82, 0.4, 0.1);
+        c.roundRect(enter, enter.h * 0.25, orange);
+        c.polyline({enter.px(0.36), enter.py(0.5), enter.px(0.47), enter.py(0.75), enter.px(0.66), enter.py(0.25)}, kWhite,
+                   std::max(1.0, enter.h * 0.14));
+        return;
+    }
     // A shut door, told from its neighbours at a glance: a deep slot the outline of the plate
     // it takes, and its number on a brass plaque, both large.
     double cx = body.px(0.5), cy = body.py(0.22), r = body.w * 0.13;
