@@ -407,17 +407,50 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         return true;
     }
     if (on == "halves") {
-        // One half of the time: a face with only the hour hand or only the minute hand.
+        // One half of the time, on one of the café's clocks in their shared frame: the door's
+        // keeps only its short black hour hand (its red minute hand snapped off at the pin, so it
+        // does not read as a whole hour), the wall clock's small dial only a long red minute
+        // hand. The hour dial is marked in hours, the minute dial in minutes.
         auto part = k.parts.find(view);
         if (part == k.parts.end()) return error = "clues.json: the clock of " + k.lock + " says no hand for " + view, false;
         Box s = b.square();
-        c.circle(s.px(0.5) + s.w * 0.017, s.py(0.5) + s.w * 0.023, s.w * 0.5, Rgb{0, 0, 0, 0.25});
-        c.circle(s.px(0.5), s.py(0.5), s.w * 0.5, Rgb{0.55, 0.38, 0.2});
-        clockFace(c, s.sub(0.05, 0.05, 0.9, 0.9), false);
-        double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.43;
-        if (part->second == "hour") hand(c, cx, cy, k.clock[0] * 30.0, r * 0.5, kDark, r * 0.1);
-        else hand(c, cx, cy, k.clock[1] * 30.0, r * 0.82, Rgb{0.65, 0.15, 0.12}, r * 0.08);
-        c.circle(cx, cy, r * 0.07, kDark);
+        double cx = s.px(0.5), cy = s.py(0.5), r = s.w * 0.5 * 0.84;
+        clockBezel(c, cx, cy, s.w * 0.5);
+        c.circle(cx, cy, r, kWhite);
+        bool hours = part->second == "hour";
+        for (int m = 0; m < 60; ++m) {
+            double a = m * 6 * M_PI / 180;
+            bool big = m % 15 == 0, mid = m % 5 == 0;
+            if (hours && !mid) continue;
+            double inner = hours ? (big ? 0.7 : 0.8) : (big ? 0.72 : mid ? 0.8 : 0.88);
+            double width = r * (big ? 0.07 : mid ? (hours ? 0.045 : 0.035) : 0.015);
+            c.line(cx + std::sin(a) * r * inner, cy - std::cos(a) * r * inner, cx + std::sin(a) * r * 0.93,
+                   cy - std::cos(a) * r * 0.93, kDark, std::max(1.0, width));
+        }
+        const Rgb red{0.65, 0.15, 0.12};
+        if (hours) {
+            // The snapped minute hand: a stump left on the pin with a torn end, and the rest of
+            // it fallen to the bottom of the glass, lying across, pointing at nothing.
+            double a = 135 * M_PI / 180, len = r * 0.24, w = r * 0.05;
+            double ux = std::sin(a), uy = -std::cos(a), nx = -uy, ny = ux;
+            c.polygon({cx + nx * w, cy + ny * w, cx + ux * len + nx * w, cy + uy * len + ny * w, cx + ux * len * 0.8,
+                       cy + uy * len * 0.8, cx + ux * len * 0.92 - nx * w, cy + uy * len * 0.92 - ny * w, cx - nx * w, cy - ny * w},
+                      red);
+            // The fallen piece, tilted as it came to rest on the rim, torn at both ends.
+            cairo_t* cr = c.cr();
+            cairo_save(cr);
+            cairo_translate(cr, cx - r * 0.06, cy + r * 0.6);
+            cairo_rotate(cr, -0.16);
+            double l = r * 0.3;
+            c.rect({-l + r * 0.02, w * 0.9, 2 * l, w * 1.4}, Rgb{0, 0, 0, 0.18});
+            c.polygon({-l, -w * 0.7, -l + r * 0.04, -w * 0.1, -l + r * 0.01, w * 0.8, l, w * 0.6, l - r * 0.03, 0, l + r * 0.01, -w * 0.9},
+                      red);
+            cairo_restore(cr);
+            hand(c, cx, cy, k.clock[0] * 30.0, r * 0.52, kDark, r * 0.11);
+        } else {
+            hand(c, cx, cy, k.clock[1] * 30.0, r * 0.86, red, r * 0.06);
+        }
+        c.circle(cx, cy, r * 0.08, hours ? kDark : red);
         return true;
     }
     if (on == "matches") {

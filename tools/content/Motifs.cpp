@@ -55,6 +55,61 @@ void daylightRound(Canvas& c, Box b, Box frame, Box leaf) {
               light.alpha(0.8));
 }
 
+// The two forks have shapes of their own, so that each door's plate can show which one it takes:
+// the small one a cake fork (three short tines, a round paddle end), the big one a carving fork
+// (two long tines, a cross guard, a thick handle). The path is traced in the box, tines up, as
+// one outline that may be filled, stroked or both.
+void forkPath(cairo_t* cr, Box b, bool big) {
+    auto rect = [&](double x0, double y0, double x1, double y1) { cairo_rectangle(cr, b.px(x0), b.py(y0), b.w * (x1 - x0), b.h * (y1 - y0)); };
+    auto poly = [&](std::initializer_list<double> uv) {
+        auto it = uv.begin();
+        cairo_move_to(cr, b.px(it[0]), b.py(it[1]));
+        for (it += 2; it != uv.end(); it += 2) cairo_line_to(cr, b.px(it[0]), b.py(it[1]));
+        cairo_close_path(cr);
+    };
+    cairo_new_path(cr);
+    if (!big) {
+        for (double x : {0.385, 0.5, 0.615}) poly({x - 0.04, 0.04, x, 0.0, x + 0.04, 0.04, x + 0.04, 0.32, x - 0.04, 0.32});
+        poly({0.33, 0.3, 0.67, 0.3, 0.64, 0.38, 0.56, 0.45, 0.44, 0.45, 0.36, 0.38});
+        rect(0.465, 0.43, 0.535, 0.8);
+        cairo_new_sub_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, b.px(0.5), b.py(0.87));
+        cairo_scale(cr, b.w * 0.09, b.h * 0.11);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_close_path(cr);
+    } else {
+        for (double x : {0.41, 0.59}) poly({x, 0.0, x + 0.035, 0.07, x + 0.035, 0.42, x - 0.035, 0.42, x - 0.035, 0.07});
+        poly({0.36, 0.38, 0.64, 0.38, 0.6, 0.47, 0.4, 0.47});
+        rect(0.47, 0.45, 0.53, 0.56);
+        rect(0.3, 0.54, 0.7, 0.59);
+        rect(0.42, 0.58, 0.58, 1.0);
+    }
+}
+
+void forkShape(Canvas& c, Box b, bool big, Rgb fill, Rgb outline = Rgb{0, 0, 0, 0}, double width = 0) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    forkPath(cr, b, big);
+    if (outline.a > 0 && width > 0) {
+        cairo_set_source_rgba(cr, outline.r, outline.g, outline.b, outline.a);
+        cairo_set_line_width(cr, width * 2);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Where a fork's silhouette sits in a box: the small fork shorter, as the item is.
+Box forkBox(Box b, bool big) {
+    Box s = b.square();
+    return big ? s : s.sub(0.15, 0.15, 0.7, 0.7);
+}
+
 void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock lock) {
     Box frame = b.sub(0.2, 0.02, 0.6, 0.96);
     // Lit from outside once the bonus stage's hats are found: unlocked, its key still in it.
@@ -77,6 +132,20 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
     c.rect(leaf, p.trim);
     c.rect(leaf.sub(0.12, 0.08, 0.76, 0.36), p.trim.lighter(0.15));
     c.rect(leaf.sub(0.12, 0.52, 0.76, 0.4), p.trim.lighter(0.15));
+    if (lock != DoorLock::Key) {
+        // A brass plaque on the upper panel with the fork that opens it, large enough to tell
+        // the two fork doors apart from across the room.
+        bool big = lock == DoorLock::BigFork;
+        Box panel = leaf.sub(0.12, 0.08, 0.76, 0.36);
+        Box plaque = panel.sub(0.22, 0.08, 0.56, 0.84);
+        c.roundRect({plaque.x + plaque.w * 0.04, plaque.y + plaque.w * 0.06, plaque.w, plaque.h}, plaque.w * 0.2, kBlack.alpha(0.3));
+        c.roundRect(plaque, plaque.w * 0.2, kBrass);
+        c.roundRectStroke(plaque, plaque.w * 0.2, kBrass.darker(0.4), std::max(1.0, plaque.w * 0.04));
+        Box inner = plaque.sub(0.1, 0.08, 0.8, 0.84);
+        double side = std::min(inner.w * 1.6, inner.h);
+        Box f = forkBox({inner.px(0.5) - side / 2, inner.py(0.5) - side / 2, side, side}, big);
+        forkShape(c, f, big, kCoffee.darker(0.2));
+    }
     // The lock plate beside the handle: a keyhole, or a slot for what opens it.
     Box plate = leaf.sub(0.72, 0.56, 0.2, 0.16);
     c.roundRect(plate, plate.w * 0.2, kBrass.darker(0.1));
@@ -84,22 +153,17 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         c.circle(plate.px(0.5), plate.py(0.4), plate.w * 0.16, kBlack);
         c.polygon({plate.px(0.42), plate.py(0.45), plate.px(0.58), plate.py(0.45), plate.px(0.62), plate.py(0.8), plate.px(0.38), plate.py(0.8)}, kBlack);
     } else {
-        // Four narrow slits side by side, one for each tine of the fork, and a fork engraved
-        // over them: short ones for the small fork, long ones for the big fork.
+        // A slit for each tine of the fork it takes (three short ones for the small fork, two
+        // long ones for the big fork), under that fork's outline engraved in the brass.
         bool big = lock == DoorLock::BigFork;
-        double top = big ? 0.3 : 0.42, bottom = 0.88;
-        for (int i = 0; i < 4; ++i) {
-            double x = plate.px(0.26 + i * 0.16);
-            c.roundRect({x - plate.w * 0.035, plate.py(top), plate.w * 0.07, plate.h * (bottom - top)}, plate.w * 0.03, kBlack);
+        int tines = big ? 2 : 3;
+        double top = big ? 0.42 : 0.6, bottom = 0.9, gap = big ? 0.2 : 0.16;
+        for (int i = 0; i < tines; ++i) {
+            double x = plate.px(0.5 + (i - (tines - 1) / 2.0) * gap);
+            c.roundRect({x - plate.w * 0.04, plate.py(top), plate.w * 0.08, plate.h * (bottom - top)}, plate.w * 0.03, kBlack);
         }
-        double ex = plate.px(0.5), ew = plate.w * (big ? 0.36 : 0.26);
-        Rgb engraved = kBrass.darker(0.45);
-        c.line(ex, plate.py(0.08), ex, plate.py(top - 0.1), engraved, std::max(1.0, plate.w * 0.04));
-        c.line(ex - ew / 2, plate.py(top - 0.1), ex + ew / 2, plate.py(top - 0.1), engraved, std::max(1.0, plate.w * 0.04));
-        for (int i = 0; i < 4; ++i) {
-            double x = ex - ew / 2 + i * ew / 3;
-            c.line(x, plate.py(top - 0.1), x, plate.py(top - 0.16), engraved, std::max(1.0, plate.w * 0.025));
-        }
+        Box engraving = plate.sub(0.2, 0.05, 0.6, top - 0.1);
+        forkShape(c, forkBox({engraving.px(0.5) - engraving.h / 2, engraving.y, engraving.h, engraving.h}, big), big, kBrass.darker(0.45));
     }
     c.mark("lock", plate);
     if (is(state, "unlocked")) {
@@ -883,26 +947,15 @@ void lamps(Canvas& c, Box b, const Palette& p, std::string_view) {
 
 void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
     double cx = b.px(0.5), cy = b.py(0.45), r = b.minSide() * 0.38;
-    c.circle(cx, cy, r * 1.08, p.trim.darker(0.2));
+    clockBezel(c, cx, cy, r / 0.84);
     c.mark("face", {cx - r * 0.7, cy - r * 0.7, r * 1.4, r * 0.9});
-    c.mark("body", {cx - r * 1.08, cy - r * 1.08, r * 2.16, r * 2.16});
+    c.mark("body", {cx - r * 1.19, cy - r * 1.19, r * 2.38, r * 2.38});
     // The battery lid sits on top of the clock; a card sticks out of the rim (a closer look
     // shows what is on it).
     Box lid{cx - r * 0.3, cy - r * 1.12 - r * 0.3, r * 0.6, r * 0.3};
     c.roundRect(lid, lid.h * 0.2, kMetal);
     c.line(lid.px(0.2), lid.py(0.5), lid.px(0.8), lid.py(0.5), kMetal.darker(0.4), 3);
     c.mark("lid", lid);
-    if (!is(state, "detail")) {
-        // A small second dial set into the case at the lower right, under glass in a brass
-        // bezel: its face is the minute clue, drawn into it with the clues (and marked there,
-        // as what its hotspot opens); a closer look shows it large.
-        Box card{cx + r * 0.72, cy + r * 0.55, r * 0.5, r * 0.34};
-        Box s = card.square();
-        c.circle(s.px(0.5) + 2, s.py(0.5) + 3, s.w * 0.56, Rgb{0, 0, 0, 0.3});
-        c.circle(s.px(0.5), s.py(0.5), s.w * 0.56, kBrass);
-        c.ring(s.px(0.5), s.py(0.5), s.w * 0.56, kBrass.darker(0.4), std::max(1.5, s.w * 0.04));
-        c.circle(s.px(0.5), s.py(0.5), s.w * 0.46, kPaper);
-    }
     if (opened(state)) {
         c.circle(cx, cy, r, p.ink.darker(0.4));
         c.mark("inside", {cx - r * 0.7, cy - r * 0.7, r * 1.4, r * 1.4});
@@ -915,6 +968,18 @@ void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
     }
     // Its hands are gone (the dial's own pictures once the battery is in): only the pin is left.
     c.circle(cx, cy, r * 0.08, kBrass);
+}
+
+// A second, smaller clock hung from the wall clock's lower right, in the same frame: its face is
+// the minute clue, drawn into it with the clues (whose mark is what its hotspot opens); a
+// closer look shows it large. Drawn over the big clock, open or shut, as it hangs in front of it.
+void clockWithDial(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    clock(c, b, p, state);
+    if (is(state, "detail")) return;  // the battery lid up close: the dial is out of the picture
+    double cx = b.px(0.5), cy = b.py(0.45), r = b.minSide() * 0.38;
+    double dx = cx + r * 0.8, dy = cy + r * 0.8, dr = r * 0.4;
+    clockBezel(c, dx, dy, dr);
+    c.circle(dx, dy, dr * 0.84, kPaper);
 }
 
 void memo(Canvas& c, Box b, const Palette& p, std::string_view) {
@@ -1187,12 +1252,19 @@ void paper(Canvas& c, Box b, const Palette& p, std::string_view state) {
 }
 
 void fork(Canvas& c, Box b, const Palette& p, std::string_view state) {
-    double s = is(state, "big") ? 1.0 : 0.7;
-    double top = 0.5 - 0.4 * s, bottom = 0.5 + 0.4 * s;
-    c.line(b.px(0.5), b.py(top + 0.3 * s), b.px(0.5), b.py(bottom), kMetal.darker(0.2), b.w * 0.06 * s);
-    c.rect({b.px(0.5 - 0.12 * s), b.py(top + 0.22 * s), b.w * 0.24 * s, b.h * 0.08 * s}, kMetal.darker(0.2));
-    for (int i = 0; i < 4; ++i)
-        c.line(b.px(0.5 - 0.1 * s + i * 0.066 * s), b.py(top), b.px(0.5 - 0.1 * s + i * 0.066 * s), b.py(top + 0.25 * s), kMetal.darker(0.2), b.w * 0.025 * s);
+    bool big = is(state, "big");
+    Box f = forkBox(b.sub(0.05, 0.05, 0.9, 0.9), big);
+    Rgb steel = kMetal.lighter(0.1);
+    forkShape(c, {f.x + f.w * 0.03, f.y + f.h * 0.04, f.w, f.h}, big, Rgb{0, 0, 0, 0.25});
+    forkShape(c, f, big, steel, kMetal.darker(0.55), std::max(1.0, b.w * 0.012));
+    if (big) {
+        // The carving fork's handle is dark wood held by three brass rivets.
+        Box handle = f.sub(0.435, 0.6, 0.13, 0.38);
+        c.roundRect(handle, handle.w * 0.3, kCoffee.lighter(0.2));
+        for (int i = 0; i < 3; ++i) c.circle(handle.px(0.5), handle.py(0.2 + i * 0.3), handle.w * 0.18, kBrass);
+    } else {
+        c.line(f.px(0.5), f.py(0.47), f.px(0.5), f.py(0.78), steel.lighter(0.5), std::max(1.0, f.w * 0.015));
+    }
 }
 
 void converter(Canvas& c, Box b, const Palette& p, std::string_view) {
@@ -1408,7 +1480,7 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"ashtray", ashtray},
         {"ashtray_card", ashtrayCard},
         {"lamps", lamps},
-        {"clock", clock},
+        {"clock", clockWithDial},
         {"memo", memo},
         {"mill", mill},
         {"phone", phone},
@@ -1572,6 +1644,19 @@ bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
         c.circle(s.px(0.77), s.py(0.4), s.w * 0.04, hole);
     } else return false;
     return true;
+}
+
+void clockBezel(Canvas& c, double cx, double cy, double r) {
+    const Rgb enamel{0.10, 0.40, 0.34};
+    c.circle(cx + r * 0.03, cy + r * 0.05, r, Rgb{0, 0, 0, 0.28});
+    c.circle(cx, cy, r, kBrass.darker(0.1));
+    c.ring(cx, cy, r * 0.985, kBrass.darker(0.45), std::max(1.0, r * 0.03));
+    c.circle(cx, cy, r * 0.94, enamel);
+    c.ring(cx, cy, r * 0.85, kBrass.lighter(0.1), std::max(1.0, r * 0.035));
+    for (int i = 0; i < 4; ++i) {
+        double a = i * M_PI / 2;
+        c.circle(cx + std::sin(a) * r * 0.895, cy - std::cos(a) * r * 0.895, std::max(1.0, r * 0.035), kBrass.lighter(0.25));
+    }
 }
 
 std::vector<std::string> knownMotifs() {

@@ -22,4 +22,9 @@ bool drawMotif(Canvas& c, std::string_view motif, Box b, const Palette& p, std::
 bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour);
 std::vector<std::string> knownMotifs();
 
+// The frame the café's clocks share (the wall clock, its small minute dial, the one on the shelf
+// room's door): a brass rim round a green enamel band with four brass studs, so the clocks that
+// make one clue read as one set. Its face, for the caller to draw, is the circle of r * 0.84.
+void clockBezel(Canvas& c, double cx, double cy, double r);
+
 }  // namespace pelora::content
