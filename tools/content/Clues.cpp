@@ -422,7 +422,8 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
             double a = m * 6 * M_PI / 180;
             bool big = m % 15 == 0, mid = m % 5 == 0;
             if (hours && !mid) continue;
-            double inner = hours ? (big ? 0.7 : 0.8) : (big ? 0.72 : mid ? 0.8 : 0.88);
+            // Short marks at the rim, well clear of the hands, so no mark reads as a hand.
+            double inner = hours ? (big ? 0.8 : 0.85) : (big ? 0.8 : mid ? 0.84 : 0.89);
             double width = r * (big ? 0.07 : mid ? (hours ? 0.045 : 0.035) : 0.015);
             c.line(cx + std::sin(a) * r * inner, cy - std::cos(a) * r * inner, cx + std::sin(a) * r * 0.93,
                    cy - std::cos(a) * r * 0.93, kDark, std::max(1.0, width));
