@@ -192,7 +192,16 @@ void Locks::tapButton(int lock, int button) {
     if (!inRange(button, size_t(e.buttons), e.control)) return;
     if (t.count >= int(t.input.size())) return;  // every position is filled: nothing, silently
     t.input[t.count] = button;
-    if (size_t(t.count) < t.indicators.size() && t.indicators[t.count]) t.indicators[t.count]->SetActive(true);
+    if (size_t(t.count) < t.indicators.size() && t.indicators[t.count]) {
+        GameObject* o = t.indicators[t.count];
+        // A colour button's tap shows its colour, so the player can read back what was entered.
+        if (Image* img = o->image()) {
+            const std::optional<Color>& mark = size_t(button) < t.marks.size() ? t.marks[size_t(button)] : std::nullopt;
+            if (!t.plain) t.plain = img->color;
+            img->color = mark ? *mark : *t.plain;
+        }
+        o->SetActive(true);
+    }
     ++t.count;
     pushSound();
 }
@@ -415,6 +424,11 @@ void Locks::fillLockDisplays() {
     }
     for (size_t k = 0; k < tapLocks().size(); ++k) {
         auto pics = listOf(tapLocks()[k].name);
+        const TapLockEntry& e = tapLocks()[k];
+        tapLock[k].marks.assign(size_t(e.buttons), std::nullopt);
+        for (int b = 0; b < e.buttons; ++b)
+            if (GameObject* btn = g.engine().Find(std::string(e.control) + "_" + std::to_string(b)); btn && btn->button())
+                tapLock[k].marks[size_t(b)] = btn->button()->mark;
         for (GameObject* o : tapLock[k].indicators) {
             givePicture(o, pics.empty() ? nullptr : pics.front(), false);
             if (o) o->SetActive(false);

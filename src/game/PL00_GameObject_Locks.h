@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
         std::vector<int> answer;              // int + name + AnsCt
         int count = 0;                        // btn + name + Count
         std::vector<GameObject*> indicators;  // Image_ + name + Ct
+        // Each button's drawn colour, which its tap gives the indicator it fills (none: the
+        // indicator keeps the colour the scene gave it).
+        std::vector<std::optional<Color>> marks;
+        std::optional<Color> plain;
         bool tab = true;                      // isBtn + name + Tab
         bool patarn = true;                   // is + name + Patarn
     };

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -107,6 +108,9 @@ struct Button {
     // A button whose face is drawn in the picture under it (a lock's buttons): a shade over it
     // while it is held and a short light flash after a tap it took, so every press is answered.
     bool flash = false;
+    // The colour its drawn face shows (a lock's colour or note button), for what records its taps;
+    // none when the face is a shape.
+    std::optional<Color> mark;
     // "left" or "right": that arrow key, or the mouse wheel turned that way, presses this button
     // when it is shown and tappable (the desktop's stand-in for a phone's swipe).
     std::string arrow;

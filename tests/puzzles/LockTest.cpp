@@ -303,6 +303,32 @@ TEST(TapLocks, EveryButtonOfTheRowAndTheEnterButtonAnswersItsPress) {
     }
 }
 
+// A filled position shows the colour of the button that filled it, so an entry can be read back;
+// a row of shapes fills in ink. A wrong entry clears them, and the next taps colour them afresh.
+TEST(TapLocks, EachFilledPositionTakesTheColourOfTheButtonTapped) {
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (const TapLockEntry& e : tapLocks()) {
+        SCOPED_TRACE(std::string(e.name));
+        AtLock s(lockView(e.name));
+        auto indicator = [&](size_t n) { return s.w.any("Image_" + std::string(e.name) + "Ct_" + std::to_string(n)).image()->color; };
+        Color ink = indicator(0);
+        // First a wrong entry (every tap one button on), then the answer.
+        for (int shift : {1, 0}) {
+            for (size_t n = 0; n < e.answer.size(); ++n) {
+                int b = (e.answer[n] + shift) % e.buttons;
+                s.tap(control(e.control, b));
+                const std::optional<Color>& mark = s.w.get(control(e.control, b)).button()->mark;
+                EXPECT_EQ(mark.has_value(), e.name != "Note00") << "button " << b;
+                EXPECT_TRUE(same(indicator(n), mark ? *mark : ink)) << "position " << n << " after button " << b;
+            }
+            if (shift == 1) {
+                s.tap(std::string(e.enter));
+                EXPECT_FALSE(s.stored(e.solvedKey));
+            }
+        }
+    }
+}
+
 TEST(TapLocks, TapsAreRefusedWhileTheTapFlagIsDown) {
     AtLock s("R00_Box00_03");
     s.g().tapLock[0].tab = false;

@@ -1590,6 +1590,11 @@ bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
     if (symbol == "circle") c.circle(s.px(0.5), s.py(0.5), s.w * 0.38, colour);
     else if (symbol == "ring") c.ring(s.px(0.5), s.py(0.5), s.w * 0.34, colour, s.w * 0.1);
     else if (symbol == "dot") c.circle(s.px(0.5), s.py(0.5), s.w * 0.22, colour);
+    else if (symbol == "bead") {
+        // A round bead in the given colour under a darker rim; drawn white, it takes any tint.
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.48, colour.darker(0.55));
+        c.circle(s.px(0.5), s.py(0.5), s.w * 0.4, colour);
+    }
     else if (symbol == "square") c.rect(s.sub(0.15, 0.15, 0.7, 0.7), colour);
     else if (symbol == "triangle") c.polygon({s.px(0.5), s.py(0.12), s.px(0.9), s.py(0.85), s.px(0.1), s.py(0.85)}, colour);
     else if (symbol == "diamond") c.polygon({s.px(0.5), s.py(0.08), s.px(0.88), s.py(0.5), s.px(0.5), s.py(0.92), s.px(0.12), s.py(0.5)}, colour);

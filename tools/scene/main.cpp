@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -69,8 +70,10 @@ bool tapLockControl(const std::string& op) {
 
 class Generator {
 public:
-    Generator(const Json& layout, const Json& itemBar, std::vector<Json> overlayParts)
-        : layout_(layout), itemBar_(itemBar), overlayParts_(std::move(overlayParts)) {}
+    Generator(const Json& layout, const Json& itemBar, std::vector<Json> overlayParts, const Json& clues)
+        : layout_(layout), itemBar_(itemBar), overlayParts_(std::move(overlayParts)) {
+        readMarks(clues);
+    }
 
     Json build() {
         for (auto& v : views()) known_.insert(std::string(v.name));
@@ -195,7 +198,10 @@ private:
             if (s.contains("op") && !s["op"].get<std::string>().empty()) {
                 spot["button"]["onClick"] = {{"target", kController}, {"op", s["op"]}};
                 if (s.contains("arg")) spot["button"]["onClick"]["arg"] = s["arg"];
-                if (tapLockControl(s["op"])) spot["button"]["flash"] = true, spot["image"]["radius"] = 18;
+                if (tapLockControl(s["op"])) {
+                    spot["button"]["flash"] = true, spot["image"]["radius"] = 18;
+                    if (auto m = markOf(s["op"].get<std::string>(), s.value("arg", -1))) spot["button"]["mark"] = *m;
+                }
             }
             bound.erase(name);
             add(s.at("on"), spot);
@@ -261,6 +267,10 @@ private:
         } else {
             img["rect"] = centredRect(o.at("box"));
             if (!o.value("marker", false)) img["image"] = {{"raycastTarget", false}};
+            // A tap lock's position marks are a light bead that takes the colour of the button
+            // tapped; in ink until then, and for a row whose buttons are shapes.
+            for (const auto& [lock, _] : marks_)
+                if (name.rfind("Image_" + lock + "Ct_", 0) == 0) img["image"]["color"] = kInk;
         }
         auto cut = name.find_last_of('_');
         bool indexed = cut != std::string::npos && cut + 1 < name.size() &&
@@ -407,6 +417,33 @@ private:
                               {{"name", "SoundMusic"}, {"audio", {{"loop", true}}}}}}};
     }
 
+    // The colour of each tap-lock button's face, as the lock views of the clue file draw it
+    // ("colour:#c0392b", "note:1:#2e6fb0"); a shape ("circle") has none.
+    void readMarks(const Json& clues) {
+        if (!clues.contains("lockViews")) return;
+        for (auto& [view, v] : clues.at("lockViews").items()) {
+            if (!v.contains("lock") || !v.contains("buttons")) continue;
+            std::vector<std::string>& row = marks_[v.at("lock").get<std::string>()];
+            for (const Json& b : v.at("buttons")) {
+                std::string mark = b.get<std::string>();
+                auto hash = mark.find('#');
+                bool coloured = mark.rfind("colour:", 0) == 0 || mark.rfind("note:", 0) == 0;
+                row.push_back(coloured && hash != std::string::npos ? mark.substr(hash) : "");
+            }
+        }
+    }
+    std::optional<std::string> markOf(const std::string& op, int button) const {
+        for (const auto& [lock, row] : marks_) {
+            std::string tail = "_Button" + lock + "Button";
+            if (op.size() < tail.size() || op.compare(op.size() - tail.size(), tail.size(), tail) != 0) continue;
+            if (button < 0 || size_t(button) >= row.size() || row[size_t(button)].empty()) return std::nullopt;
+            return row[size_t(button)];
+        }
+        return std::nullopt;
+    }
+    static constexpr const char* kInk = "#33261f";
+
+    std::map<std::string, std::vector<std::string>> marks_;
     const Json& layout_;
     const Json& itemBar_;
     std::vector<Json> overlayParts_;
@@ -422,12 +459,13 @@ int main(int argc, char** argv) {
     std::string layoutPath = std::string(PELORA_SOURCE_DIR) + "/data/content/layout.json";
     std::string out = std::string(PELORA_SOURCE_DIR) + "/data/scenes/PL00_GameScene.json";
     std::string itemBarPath = std::string(PELORA_SOURCE_DIR) + "/data/scenes/parts/ItemBar.json";
+    std::string cluesPath = std::string(PELORA_SOURCE_DIR) + "/data/content/clues.json";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--layout" || a == "--out" || a == "--item-bar") && i + 1 < argc)
-            (a == "--layout" ? layoutPath : a == "--out" ? out : itemBarPath) = argv[++i];
+        if ((a == "--layout" || a == "--out" || a == "--item-bar" || a == "--clues") && i + 1 < argc)
+            (a == "--layout" ? layoutPath : a == "--out" ? out : a == "--clues" ? cluesPath : itemBarPath) = argv[++i];
         else {
-            std::cerr << "usage: pelora_scene [--layout FILE] [--item-bar FILE] [--out FILE]\n";
+            std::cerr << "usage: pelora_scene [--layout FILE] [--item-bar FILE] [--clues FILE] [--out FILE]\n";
             return 2;
         }
     }
@@ -454,7 +492,10 @@ int main(int argc, char** argv) {
                 throw Failure(f.string() + ": not a part ({\"objects\": [...]})");
             parts.push_back(std::move(part));
         }
-        Json scene = Generator(layout, itemBar, std::move(parts)).build();
+        std::ifstream cin(cluesPath);
+        if (!cin) throw Failure("cannot read " + cluesPath);
+        Json clues = Json::parse(cin);
+        Json scene = Generator(layout, itemBar, std::move(parts), clues).build();
         std::ofstream o(out);
         o << scene.dump(1) << "\n";
         if (!o) throw Failure("cannot write " + out);
