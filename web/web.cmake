@@ -12,8 +12,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer SDL2_image)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 # harfbuzz asks for -pthread, which would need shared memory (and so special headers) in the page.
-foreach(t PkgConfig::SDL2 PkgConfig::SQLITE PkgConfig::LIBZIP)
+foreach(t PkgConfig::SDL2 PkgConfig::SQLITE PkgConfig::LIBZIP PkgConfig::PNG)
   foreach(prop INTERFACE_LINK_OPTIONS INTERFACE_COMPILE_OPTIONS INTERFACE_LINK_LIBRARIES)
     get_target_property(v ${t} ${prop})
     if(v)
@@ -26,7 +27,7 @@ endforeach()
 # A static link needs the libraries' own dependencies (FreeType, HarfBuzz, libpng, zlib), by
 # path: emcc takes -lSDL2_mixer and the like as requests for its own downloaded ports.
 set(PELORA_WEB_LIBS)
-foreach(name ${SDL2_STATIC_LIBRARIES} ${SQLITE_STATIC_LIBRARIES} ${LIBZIP_STATIC_LIBRARIES})
+foreach(name ${SDL2_STATIC_LIBRARIES} ${SQLITE_STATIC_LIBRARIES} ${LIBZIP_STATIC_LIBRARIES} ${PNG_STATIC_LIBRARIES})
   if(EXISTS ${PELORA_WEB_PREFIX}/lib/lib${name}.a)
     list(APPEND PELORA_WEB_LIBS ${PELORA_WEB_PREFIX}/lib/lib${name}.a)
   endif()
@@ -52,7 +53,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 include(cmake/targets.cmake)
-target_link_libraries(pelora_platform PRIVATE PkgConfig::SDL2 PkgConfig::SQLITE PkgConfig::LIBZIP ${PELORA_WEB_LIBS})
+target_link_libraries(pelora_platform PRIVATE PkgConfig::SDL2 PkgConfig::SQLITE PkgConfig::LIBZIP PkgConfig::PNG ${PELORA_WEB_LIBS})
 # The page's file system holds the game's data at /pelora (see PELORA_WEB_DATA below).
 target_compile_definitions(pelora_platform PUBLIC PELORA_SOURCE_DIR="/pelora")
 

@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/sdl/Blur.h"
+#include "platform/sdl/PngDecoder.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace pelora {
@@ -62,67 +63,13 @@ bool opaque(SDL_Surface* s) {
     return all;
 }
 
-// Bilinear from three bytes a pixel (pictures without alpha, as the decoder gives them) into
-// RGBA32, as SDL_SoftStretchLinear does for four: without a converted copy of the whole picture
-// in between, which would raise the peak by its size.
-SDL_Surface* stretchThreeBytes(SDL_Surface* s, int w, int h) {
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!dst) return nullptr;
-    if (SDL_LockSurface(s) != 0) {
-        SDL_FreeSurface(dst);
-        return nullptr;
-    }
-    const SDL_PixelFormat* f = s->format;
-    auto byteOf = [](Uint8 shift) { return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 2 - shift / 8; };
-    const int at[3] = {byteOf(f->Rshift), byteOf(f->Gshift), byteOf(f->Bshift)};
-    // Source positions of the output's pixel centres, in 1/256 of a pixel.
-    auto positions = [](int out, int in) {
-        std::vector<int> pos(static_cast<size_t>(out));
-        for (int i = 0; i < out; ++i)
-            pos[size_t(i)] = std::clamp(int(std::lround(((i + 0.5) * in / out - 0.5) * 256)), 0, (in - 1) * 256);
-        return pos;
-    };
-    const std::vector<int> xs = positions(w, s->w), ys = positions(h, s->h);
-    const auto* src = static_cast<const Uint8*>(s->pixels);
-    for (int y = 0; y < h; ++y) {
-        const int y0 = ys[size_t(y)] >> 8, y1 = std::min(y0 + 1, s->h - 1), fy = ys[size_t(y)] & 255;
-        const Uint8* r0 = src + size_t(y0) * size_t(s->pitch);
-        const Uint8* r1 = src + size_t(y1) * size_t(s->pitch);
-        Uint8* out = static_cast<Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
-        for (int x = 0; x < w; ++x, out += 4) {
-            const int x0 = xs[size_t(x)] >> 8, x1 = std::min(x0 + 1, s->w - 1), fx = xs[size_t(x)] & 255;
-            for (int c = 0; c < 3; ++c) {
-                const int a = r0[x0 * 3 + at[c]], b = r0[x1 * 3 + at[c]];
-                const int d = r1[x0 * 3 + at[c]], e = r1[x1 * 3 + at[c]];
-                const int top = a * 256 + (b - a) * fx, bottom = d * 256 + (e - d) * fx;
-                out[c] = Uint8((top * 256 + (bottom - top) * fy + (1 << 15)) >> 16);
-            }
-            out[3] = 255;
-        }
-    }
-    SDL_UnlockSurface(s);
-    return dst;
-}
-
-// A large picture is kept at the size the output shows it, never above its own: a room picture
-// in the default 450 x 800 window takes 1.4 MB of texture rather than 4. Small pictures and
-// sheets of slices keep every pixel.
-SDL_Surface* fittedToOutput(SDL_Surface* s, float scale) {
+// A large picture is decoded at the size the output shows it, never above its own: a room
+// picture in the default 450 x 800 window takes 1.4 MB of texture rather than 4. Small pictures
+// and sheets of slices keep every pixel.
+std::pair<int, int> fittedSize(int w, int h, float scale) {
     constexpr int kLarge = 256 * 256;
-    if (scale >= 0.95f || s->w * s->h < kLarge) return nullptr;
-    int w = std::max(1, int(std::ceil(float(s->w) * scale))), h = std::max(1, int(std::ceil(float(s->h) * scale)));
-    if (s->format->BytesPerPixel == 3) return stretchThreeBytes(s, w, h);
-    // Four bytes a pixel are stretched in the decoder's own format, others (a palette) converted.
-    const bool direct = s->format->BytesPerPixel == 4;
-    SDL_Surface* src = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!src) return nullptr;
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
-    if (dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) {
-        SDL_FreeSurface(dst);
-        dst = nullptr;
-    }
-    if (!direct) SDL_FreeSurface(src);
-    return dst;
+    if (scale >= 0.95f || w * h < kLarge) return {w, h};
+    return {std::max(1, int(std::ceil(float(w) * scale))), std::max(1, int(std::ceil(float(h) * scale)))};
 }
 
 // The pixels a blur of `radius` (in the picture's own pixels) is made on: a strong blur keeps
@@ -428,28 +375,31 @@ void CanvasRenderer::drawCover(const DrawCmd& cmd, int outputW, int outputH) {
     SDL_RenderFillRect(renderer_, &all);
 }
 
-SDL_Surface* CanvasRenderer::decodeForOutput(const Sprite& sprite, Picture& p, const char* what) {
+SDL_Surface* CanvasRenderer::decodeForOutput(const Sprite& sprite, Picture& p, const char* what, DecodedPng& pixels) {
     ++decodes_;  // failed ones too: they are decoded again each time they leave the cache
     // A bundle's picture is read from the bundle now and its file let go once decoded.
     std::string why;
     std::shared_ptr<const Bytes> file = sprite.png->bytes(why);
-    SDL_RWops* rw = !file || file->empty() ? nullptr : SDL_RWFromConstMem(file->data(), int(file->size()));
-    SDL_Surface* pixels = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!pixels) {
-        LogError("picture '" + sprite.name + "' cannot be " + what + ": " +
-                 (rw ? std::string(IMG_GetError()) : file ? std::string("no bytes") : why));
+    const float scale = decodeScale_;
+    const bool whole = sprite.isSlice;
+    PngFit fit = [scale, whole](int w, int h) { return whole ? std::pair<int, int>{w, h} : fittedSize(w, h, scale); };
+    if (file && file->empty()) why = "no bytes";
+    if (!file || file->empty() || !decodePng(file->data(), file->size(), fit, pixels, why)) {
+        LogError("picture '" + sprite.name + "' cannot be " + what + ": " + why);
         return nullptr;
     }
     file.reset();
     // Counted and logged, so that a run can show which pictures were decoded more than once.
-    Log("picture '" + sprite.name + "' " + what + " (" + std::to_string(pixels->w) + "x" + std::to_string(pixels->h) + ")");
+    Log("picture '" + sprite.name + "' " + what + " (" + std::to_string(pixels.width) + "x" +
+        std::to_string(pixels.height) + ")");
     // Sizes stay the picture's own: slices and aspect are worked out in its pixels.
-    p.width = pixels->w;
-    p.height = pixels->h;
-    SDL_Surface* fitted = sprite.isSlice ? nullptr : fittedToOutput(pixels, decodeScale_);
-    if (!fitted) return pixels;
-    SDL_FreeSurface(pixels);
-    return fitted;
+    p.width = pixels.width;
+    p.height = pixels.height;
+    // The surface only points at the decoded pixels: they are not copied again.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.outWidth, pixels.outHeight, 32,
+                                                        pixels.outWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) LogError("picture '" + sprite.name + "' cannot be " + what + ": " + SDL_GetError());
+    return s;
 }
 
 SDL_Texture* CanvasRenderer::upload(SDL_Surface* pixels, const Sprite& sprite, const char* what) {
@@ -472,8 +422,9 @@ CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
     Picture p;
     p.png = sprite.png;
     p.lastUsed = draws_;
-    if (SDL_Surface* pixels = decodeForOutput(sprite, p, "decoded")) {
-        p.opaque = opaque(pixels);
+    DecodedPng decoded;
+    if (SDL_Surface* pixels = decodeForOutput(sprite, p, "decoded", decoded)) {
+        p.opaque = decoded.opaque;
         p.texture = upload(pixels, sprite, "decoded");
         if (p.texture) p.bytes = size_t(pixels->w) * size_t(pixels->h) * 4;
         SDL_FreeSurface(pixels);
@@ -508,9 +459,10 @@ CanvasRenderer::Picture* CanvasRenderer::blurredPicture(const Sprite& sprite, in
     if (blurSource_.key != key) {
         dropBlurSource();
         Picture own;
-        SDL_Surface* fitted = decodeForOutput(sprite, own, "blurred");
-        blurSource_.pixels = fitted ? SDL_ConvertSurfaceFormat(fitted, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (fitted) SDL_FreeSurface(fitted);
+        DecodedPng decoded;
+        SDL_Surface* fitted = decodeForOutput(sprite, own, "blurred", decoded);
+        blurSource_.pixels = fitted;  // over the decoded pixels, which the source keeps
+        blurSource_.rgba = std::move(decoded.rgba);
         blurSource_.key = key;
         blurSource_.png = sprite.png;
         blurSource_.width = own.width;

@@ -15,6 +15,7 @@ struct SDL_Surface;
 namespace pelora {
 
 class TextRenderer;
+struct DecodedPng;
 
 // A rectangle of output pixels, [x0, x1) x [y0, y1).
 struct PixelBox {
@@ -87,9 +88,10 @@ private:
     void drawText(const DrawCmd& cmd);
     void drawCover(const DrawCmd& cmd, int outputW, int outputH);
     Picture* picture(const Sprite& sprite);
-    // The picture's pixels as the output needs them (large ones fitted to its scale), with the
-    // picture's own size in p; null, logged with `what`, when the bytes do not decode.
-    SDL_Surface* decodeForOutput(const Sprite& sprite, Picture& p, const char* what);
+    // The picture's pixels as the output needs them (large ones fitted to its scale), decoded
+    // into `pixels`, which the returned surface shows without a copy; the picture's own size in
+    // p; null, logged with `what`, when the bytes do not decode.
+    SDL_Surface* decodeForOutput(const Sprite& sprite, Picture& p, const char* what, DecodedPng& pixels);
     // The texture every picture gets: blended, linear scaling; logged with `what` when it fails.
     SDL_Texture* upload(SDL_Surface* pixels, const Sprite& sprite, const char* what);
     // The picture blurred at a radius (>0): made from the bytes once per radius; a new radius
@@ -125,7 +127,8 @@ private:
     struct BlurSource {
         const ContentFile* key = nullptr;
         std::shared_ptr<const ContentFile> png;
-        SDL_Surface* pixels = nullptr;  // RGBA32, fitted to the output
+        SDL_Surface* pixels = nullptr;  // RGBA32, fitted to the output, over `rgba`
+        std::vector<std::uint8_t> rgba;
         int width = 0, height = 0;      // the picture's own size
         long long lastUsed = 0;
     };
