@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -180,15 +181,16 @@ PixelBox CanvasRenderer::canvasPixels() const {
     return {x, y, x + int(std::lround(kCanvasWidth * box_.scale)), y + int(std::lround(kCanvasHeight * box_.scale))};
 }
 
-bool CanvasRenderer::opaqueBox(const DrawCmd& cmd, PixelBox& out) {
+bool CanvasRenderer::opaqueBox(const DrawCmd& cmd, PixelBox& out, bool decode) {
     if (cmd.color.a < 1) return false;
     if (cmd.kind == DrawCmd::Kind::Picture) {
         if (!cmd.sprite || !cmd.sprite->png) return false;
         // Made now rather than when its turn comes, so that a picture new in this frame (a
         // blur's next strength) already hides what lies under it.
         int radius = blurRadiusOf(cmd.blur);
-        const Picture* p = radius > 0 ? blurredPicture(*cmd.sprite, radius) : picture(*cmd.sprite);
-        if (!p->texture || !p->opaque) return false;
+        const Picture* p = radius > 0 ? (decode ? blurredPicture(*cmd.sprite, radius) : findBlurred(*cmd.sprite, radius))
+                                      : (decode ? picture(*cmd.sprite) : findPicture(*cmd.sprite));
+        if (!p || !p->texture || !p->opaque) return false;
     } else if (cmd.kind != DrawCmd::Kind::Rect || cmd.cornerRadius > 0) {
         return false;  // what a rounded corner leaves out still shows
     }
@@ -196,6 +198,36 @@ bool CanvasRenderer::opaqueBox(const DrawCmd& cmd, PixelBox& out) {
     if (!outputBounds(cmd, x0, y0, x1, y1)) return false;
     out = filled(x0, y0, x1, y1);
     return !out.empty();
+}
+
+bool CanvasRenderer::touchedPixels(const DrawCmd& cmd, PixelBox& v) const {
+    float x0, y0, x1, y1;
+    if (!outputBounds(cmd, x0, y0, x1, y1)) return false;
+    v = intersect({int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1))}, canvasPixels());
+    return true;
+}
+
+void CanvasRenderer::findOpaque(const DrawList& list, size_t from, size_t to, int outputW, int outputH, bool decode,
+                                std::vector<char>* hidden) {
+    const PixelBox canvasBox = canvasPixels();
+    const PixelBox all{0, 0, outputW, outputH};
+    opaque_.clear();
+    if (hidden) hidden->assign(to - from, 0);
+    for (size_t i = to; i-- > from;) {
+        const DrawCmd& cmd = list[i];
+        PixelBox b;
+        if (cmd.kind == DrawCmd::Kind::Cover && cmd.color.a >= 1) {
+            opaque_.push_back({i, all});
+            continue;
+        }
+        // What the opaque commands above hide, or what lies off the canvas, is not decoded
+        // for a frame it does not show in: the room and the wall under a close-up.
+        if (cmd.kind == DrawCmd::Kind::Picture && touchedPixels(cmd, b) && (b.empty() || !trim(b, opaque_, i + 1))) {
+            if (hidden) (*hidden)[i - from] = 1;
+            continue;
+        }
+        if (opaqueBox(cmd, b, decode)) opaque_.push_back({i, intersect(b, canvasBox)});
+    }
 }
 
 void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, Under under) {
@@ -206,12 +238,7 @@ void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int
     // Software GL pays for every pixel it fills: what a later opaque rectangle paints over is
     // not drawn first (a wall under the one sliding over it, the room behind the item bar's
     // panel). Only whole sides are cut, through the clip rectangle, so what shows is the same.
-    opaque_.clear();
-    for (size_t i = from; i < to; ++i) {
-        PixelBox b;
-        if (list[i].kind == DrawCmd::Kind::Cover && list[i].color.a >= 1) opaque_.push_back({i, all});
-        else if (opaqueBox(list[i], b)) opaque_.push_back({i, intersect(b, canvasBox)});
-    }
+    findOpaque(list, from, to, outputW, outputH, true, nullptr);
     // Nothing to clear or copy under a frame the opaque boxes fill.
     PixelBox background = all;
     if (under == Under::Layer && trim(background, opaque_, from)) {
@@ -225,12 +252,11 @@ void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int
     for (size_t i = from; i < to; ++i) {
         const DrawCmd& cmd = list[i];
         bool clipped = false;
-        float x0, y0, x1, y1;
-        if ((cmd.kind == DrawCmd::Kind::Picture || cmd.kind == DrawCmd::Kind::Rect) && !opaque_.empty() &&
-            outputBounds(cmd, x0, y0, x1, y1)) {
-            PixelBox v{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1))};
-            v = intersect(v, canvasBox);
-            if (v.empty() || !trim(v, opaque_, i + 1)) continue;
+        PixelBox v;
+        const bool boxed = (cmd.kind == DrawCmd::Kind::Picture || cmd.kind == DrawCmd::Kind::Rect) && touchedPixels(cmd, v);
+        if (boxed && v.empty()) continue;  // off the canvas
+        if (boxed && !opaque_.empty()) {
+            if (!trim(v, opaque_, i + 1)) continue;
             SDL_Rect r{v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0};
             if (r.x != canvas.x || r.y != canvas.y || r.w != canvas.w || r.h != canvas.h) {
                 SDL_RenderSetClipRect(renderer_, &r);
@@ -281,6 +307,8 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
 void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
     ++draws_;
     box_ = Letterbox::fit(float(outputW), float(outputH));
+    outputW_ = outputW;
+    outputH_ = outputH;
     // Pictures were fitted to the output's scale: after a resize they are decoded again.
     if (std::fabs(box_.scale - decodeScale_) > 0.05f * decodeScale_) {
         if (decodeScale_ > 0) forgetTextures();
@@ -411,6 +439,18 @@ SDL_Texture* CanvasRenderer::upload(SDL_Surface* pixels, const Sprite& sprite, c
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+CanvasRenderer::Picture* CanvasRenderer::findPicture(const Sprite& sprite) {
+    auto it = pictures_.find(sprite.png.get());
+    return it == pictures_.end() ? nullptr : &it->second;
+}
+
+CanvasRenderer::Picture* CanvasRenderer::findBlurred(const Sprite& sprite, int radius) {
+    auto [from, to] = blurred_.equal_range(sprite.png.get());
+    for (auto it = from; it != to; ++it)
+        if (it->second.radius == radius) return &it->second.picture;
+    return nullptr;
 }
 
 CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
@@ -579,14 +619,21 @@ void CanvasRenderer::releaseUnused(const DrawList& inUse) { release(inUse, budge
 void CanvasRenderer::releaseCache(const DrawList& inUse) { release(inUse, 0); }
 
 void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
-    std::unordered_set<const ContentFile*> shown;
+    // What the list holds under opaque pictures (the room and the wall under a close-up) is
+    // where the player goes back to: those are kept first, within the budget.
+    std::vector<char> hidden;
+    if (box_.scale > 0) findOpaque(inUse, 0, inUse.size(), outputW_, outputH_, false, &hidden);
+    std::unordered_set<const ContentFile*> shown, under;
     std::set<std::pair<const ContentFile*, int>> shownBlurred;
-    for (const DrawCmd& cmd : inUse)
+    for (size_t i = 0; i < inUse.size(); ++i) {
+        const DrawCmd& cmd = inUse[i];
         if (cmd.kind == DrawCmd::Kind::Picture && cmd.sprite && cmd.sprite->png) {
             int radius = blurRadiusOf(cmd.blur);
             if (radius > 0) shownBlurred.insert({cmd.sprite->png.get(), radius});
+            else if (!hidden.empty() && hidden[i]) under.insert(cmd.sprite->png.get());
             else shown.insert(cmd.sprite->png.get());
         }
+    }
     bool blurShown = false;
     for (auto it = blurred_.begin(); it != blurred_.end();) {
         if (shownBlurred.count({it->first, it->second.radius})) {
@@ -599,13 +646,13 @@ void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
     }
     if (!blurShown) dropBlurSource();
     // Of the pictures nothing shows, the most recently drawn stay while they fit the budget.
-    std::vector<std::pair<long long, const ContentFile*>> unshown;
+    std::vector<std::tuple<bool, long long, const ContentFile*>> unshown;
     for (auto& [key, p] : pictures_)
-        if (!shown.count(key)) unshown.push_back({p.lastUsed, key});
-    std::sort(unshown.begin(), unshown.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        if (!shown.count(key)) unshown.push_back({under.count(key) > 0, p.lastUsed, key});
+    std::sort(unshown.begin(), unshown.end(), [](auto& a, auto& b) { return a > b; });
     size_t kept = 0;
     bool full = budget == 0;
-    for (auto& [lastUsed, key] : unshown) {
+    for (auto& [isUnder, lastUsed, key] : unshown) {
         auto it = pictures_.find(key);
         full = full || kept + it->second.bytes > budget;
         if (!full) {

@@ -111,7 +111,18 @@ private:
     // The output pixels of the canvas (beyond the window's edges where it is cut).
     PixelBox canvasPixels() const;
     // Makes the picture it shows, if any, when it is drawn at full opacity.
-    bool opaqueBox(const DrawCmd& cmd, PixelBox& out);
+    // With `decode` false a picture not decoded yet counts as see-through.
+    bool opaqueBox(const DrawCmd& cmd, PixelBox& out, bool decode);
+    // The output pixels of the canvas a command may touch (none: off the canvas); false when
+    // it is turned.
+    bool touchedPixels(const DrawCmd& cmd, PixelBox& v) const;
+    // Fills opaque_ with the opaque boxes of the commands [from, to), from the top down; the
+    // pictures those above them hide, or that lie off the canvas, are skipped (not decoded),
+    // and marked in `hidden` (by index from `from`) when it is given.
+    void findOpaque(const DrawList& list, size_t from, size_t to, int outputW, int outputH, bool decode,
+                    std::vector<char>* hidden);
+    Picture* findPicture(const Sprite& sprite);
+    Picture* findBlurred(const Sprite& sprite, int radius);
     bool updateLayer(const DrawList& list, int outputW, int outputH);
     void dropLayer();
     void quad(SDL_Texture* texture, const Affine& xf, Rect r, Color c, float u0, float v0, float u1, float v1,
@@ -119,6 +130,7 @@ private:
 
     SDL_Renderer* renderer_;
     Letterbox box_;
+    int outputW_ = 0, outputH_ = 0;  // of the last draw
     float decodeScale_ = 0;  // the output scale large pictures were decoded for
     std::unordered_map<const ContentFile*, Picture> pictures_;
     size_t budget_ = kDefaultCacheBudget;
