@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/Media.h"
 #include "platform/sdl/PngDecoder.h"
@@ -120,6 +124,43 @@ TEST(PngDecoder, RefusesBytesThatAreNoWholePicture) {
         EXPECT_FALSE(error.empty()) << what;
         EXPECT_TRUE(got.rgba.empty()) << what;
     }
+}
+
+// A picture written band by band reads back as it was; a write that fails on the way leaves no
+// file behind and says where and why.
+TEST(PngWriter, WritesBandByBandAndLeavesNothingHalfWritten) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> picture;
+    std::string error;
+    ASSERT_TRUE(readPngPixels(kindPath("rgba"), w, h, picture, error)) << error;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("pelora_pngwriter_" + std::to_string(::getpid()) + ".png")).string();
+    std::vector<int> asked;
+    PngRows rows = [&](int y, int n, std::uint8_t* out, std::string&) {
+        asked.push_back(n);
+        std::memcpy(out, picture.data() + size_t(y) * size_t(w) * 4, size_t(n) * size_t(w) * 4);
+        return true;
+    };
+    ASSERT_TRUE(writePng(path, w, h, rows, error)) << error;
+    EXPECT_GT(asked.size(), 1u) << "read in bands, not whole";
+    int rw = 0, rh = 0;
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(readPngPixels(path, rw, rh, back, error)) << error;
+    EXPECT_EQ(rw, w);
+    EXPECT_EQ(rh, h);
+    EXPECT_TRUE(back == picture);
+
+    PngRows failing = [&](int y, int n, std::uint8_t* out, std::string& why) {
+        if (y > 0) return why = "cannot read the frame: lost", false;
+        return rows(y, n, out, why);
+    };
+    EXPECT_FALSE(writePng(path, w, h, failing, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot read the frame: lost"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a half-written picture is removed";
+
+    EXPECT_FALSE(writePng("/nonexistent-dir/shot.png", w, h, rows, error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png: cannot write"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/sdl/CanvasRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -683,19 +682,16 @@ size_t CanvasRenderer::decodedTextures() const {
 }
 
 bool CanvasRenderer::savePng(int outputW, int outputH, const std::string& path, std::string& error) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outputW, outputH, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
-        error = "screenshot " + path + ": " + SDL_GetError();
+    // Read back and written a band of rows at a time: no copy of the whole frame is made.
+    auto rows = [&](int y, int n, std::uint8_t* out, std::string& why) {
+        SDL_Rect band{0, y, outputW, n};
+        if (SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_RGBA32, out, outputW * 4) == 0) return true;
+        why = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
-    if (!ok) error = "screenshot " + path + ": cannot read the frame: " + SDL_GetError();
-    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
-        ok = false;
-        error = "screenshot " + path + ": cannot write: " + IMG_GetError();
-    }
-    SDL_FreeSurface(shot);
-    return ok;
+    };
+    if (writePng(path, outputW, outputH, rows, error)) return true;
+    error = "screenshot " + error;
+    return false;
 }
 
 }  // namespace pelora

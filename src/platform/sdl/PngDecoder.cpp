@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -165,7 +166,76 @@ bool run(png_structp png, png_infop info, Job* job) {
     return true;
 }
 
+struct Sink {
+    std::FILE* file;
+    bool failed = false;
+};
+
+void writeBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* s = static_cast<Sink*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, n, s->file) != n) {
+        s->failed = true;
+        png_error(png, std::strerror(errno));
+    }
+}
+
+void flushBytes(png_structp png) { std::fflush(static_cast<Sink*>(png_get_io_ptr(png))->file); }
+
+struct WriteJob {
+    int width, height;
+    const PngRows* rows;
+    std::vector<std::uint8_t> band;
+    std::string why;  // the rows' own reason
+};
+
+// As run(): no object with a destructor lives here.
+bool writeRows(png_structp png, png_infop info, WriteJob* job) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, png_uint_32(job->width), png_uint_32(job->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    constexpr int kBand = 32;
+    const size_t stride = size_t(job->width) * 4;
+    job->band.assign(stride * kBand, 0);
+    for (int y = 0; y < job->height; y += kBand) {
+        const int n = std::min(kBand, job->height - y);
+        if (!(*job->rows)(y, n, job->band.data(), job->why)) return false;
+        for (int i = 0; i < n; ++i) png_write_row(png, job->band.data() + stride * size_t(i));
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
 }  // namespace
+
+bool writePng(const std::string& path, int width, int height, const PngRows& rows, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = path + ": nothing to write";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = path + ": cannot write: " + std::strerror(errno);
+        return false;
+    }
+    Failure failure;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr;
+    Sink sink{file};
+    WriteJob job{width, height, &rows, {}, {}};
+    if (ok) {
+        png_set_write_fn(png, &sink, writeBytes, flushBytes);
+        ok = writeRows(png, info, &job);
+    }
+    png_destroy_write_struct(&png, &info);
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        error = path + ": " + (!job.why.empty() ? job.why : "cannot write: " + std::string(failure.message[0] ? failure.message : "unknown error"));
+        std::remove(path.c_str());
+    }
+    return ok;
+}
 
 bool decodePng(const std::uint8_t* data, size_t size, const PngFit& fit, DecodedPng& out, std::string& error) {
     out = {};

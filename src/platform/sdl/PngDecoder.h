@@ -26,4 +26,11 @@ using PngFit = std::function<std::pair<int, int>(int width, int height)>;
 // picture's own size. False, with the reason, when the bytes are no whole PNG.
 bool decodePng(const std::uint8_t* data, size_t size, const PngFit& fit, DecodedPng& out, std::string& error);
 
+// Writes an 8-bit RGBA picture to a PNG file a band of rows at a time, from whatever gives the
+// rows, so that no copy of the whole picture is needed. `rows(y, n, out)` fills n rows from
+// row y into out (width * 4 bytes a row) or says why it cannot. A file not wholly written is
+// removed. False, with the reason and the path, when it fails.
+using PngRows = std::function<bool(int y, int n, std::uint8_t* out, std::string& error)>;
+bool writePng(const std::string& path, int width, int height, const PngRows& rows, std::string& error);
+
 }  // namespace pelora
