@@ -740,16 +740,15 @@ void rankMark(Canvas& c, const LockView& v, size_t i, Box at) {
         return;
     }
     if (v.rankStyle == "lamp") {
-        // A little lamp hangs over the position, its glass the colour it stands for.
+        // A little lamp hangs over the position, its glass the colour it stands for: the
+        // shelf room's lamps, lit.
         Rgb colour;
         parseColour(r.get<std::string>(), colour);
         double cx = at.px(0.5), cy = at.y - at.h * 0.42, rr = at.w * 0.2;
-        c.line(cx, cy - at.h * 0.32, cx, cy - rr * 0.8, kDark, 3);
-        c.rect({cx - rr * 0.45, cy - rr * 1.15, rr * 0.9, rr * 0.4}, kDark);
-        c.circle(cx, cy, rr * 1.3, colour.alpha(0.25));
-        c.circle(cx, cy, rr, colour);
-        c.ring(cx, cy, rr, colour.darker(0.5), 3);
-        c.circle(cx - rr * 0.35, cy - rr * 0.35, rr * 0.25, kWhite.alpha(0.7));
+        double side = rr / 0.3;
+        Box lamp{cx - side / 2, cy - side * 0.6, side, side};
+        c.line(cx, cy - at.h * 0.32 - rr, cx, lamp.py(0.1), kDark, 3);
+        pendantLamp(c, lamp, colour, true);
         return;
     }
     // Half the position's width, but never so small that eight dots or six petals blur.

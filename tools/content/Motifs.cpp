@@ -894,8 +894,8 @@ void ashtray(Canvas& c, Box b, const Palette& p, std::string_view state) {
 
 // The roastery's ashtray: a card lies under it, one printed corner peeking out. A first look
 // closer ("detail") has the ashtray slid aside to the left and the card out beside it; the
-// closest ("card") is the card alone, the ashtray pushed to the edge of the view (the clue draws
-// the card's face large).
+// closest ("card") is the card alone, the ashtray pushed to the edge of the view (on both the
+// clue draws the card).
 void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
     double lw = std::max(1.0, b.w * 0.005);
     if (is(state, "card")) {
@@ -903,21 +903,9 @@ void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
         return;
     }
     if (is(state, "detail")) {
+        // The card itself, beside the ashtray, is the clue's own drawing (the same card as up
+        // close, only smaller), so the two looks cannot disagree.
         ashtrayWithStub(c, b.sub(-0.3, 0, 1, 1), p);
-        Box card = b.sub(0.5, 0.5, 0.46, 0.24);
-        c.rect({card.x + b.w * 0.012, card.y + b.w * 0.018, card.w, card.h}, Rgb{0, 0, 0, 0.22});
-        c.rect(card, kPaper);
-        c.polyline({card.x, card.y, card.x + card.w, card.y, card.x + card.w, card.y + card.h, card.x, card.y + card.h, card.x, card.y},
-                   kBrown.darker(0.2), lw);
-        // Its face, too small to read from here: five little clocks over five signs.
-        for (int i = 0; i < 5; ++i) {
-            double cx = card.px(0.12 + i * 0.19);
-            c.circle(cx, card.py(0.34), card.h * 0.16, kWhite);
-            c.ring(cx, card.py(0.34), card.h * 0.16, kBlack.lighter(0.2), lw * 1.2);
-            c.line(cx, card.py(0.34), cx + card.h * 0.06, card.py(0.34) - card.h * 0.1, kBlack.lighter(0.2), lw * 1.2);
-            c.roundRect({cx - card.h * 0.09, card.py(0.64), card.h * 0.18, card.h * 0.18}, card.h * 0.03, kBlack.lighter(0.35));
-        }
-        c.mark("card", card);
         return;
     }
     Box card = b.sub(0.62, 0.64, 0.34, 0.28);
@@ -935,13 +923,21 @@ void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
 }
 
 void lamps(Canvas& c, Box b, const Palette& p, std::string_view) {
-    c.rect(b.sub(0.06, 0.3, 0.88, 0.4), kBlack.lighter(0.2));
+    // Four little pendant lamps hanging on cords from a brass rail on two brackets, unlit; when
+    // they light, the lit pictures lie exactly over their glass.
     const Rgb colours[4] = {kRed, kGreen, kBlue, kYellow};
-    // Unlit glass in a rim; the lit pictures lie exactly over them, the same size.
+    double side = b.w * 0.19, rail = b.py(0.5) - side * 0.95, lw = std::max(1.0, b.w * 0.008);
+    for (double f : {0.1, 0.9}) {
+        c.rect({b.px(f) - b.w * 0.012, rail - b.w * 0.01, b.w * 0.024, b.w * 0.07}, kBrass.darker(0.35));
+        c.circle(b.px(f), rail + b.w * 0.05, b.w * 0.012, kBrass.darker(0.5));
+    }
+    c.rect({b.px(0.07), rail + b.w * 0.01, b.w * 0.86, b.w * 0.022}, Rgb{0, 0, 0, 0.2});
+    c.roundRect({b.px(0.06), rail - b.w * 0.012, b.w * 0.88, b.w * 0.024}, b.w * 0.012, kBrass);
+    c.line(b.px(0.07), rail - b.w * 0.004, b.px(0.93), rail - b.w * 0.004, kBrass.lighter(0.4), lw);
     for (int i = 0; i < 4; ++i) {
-        double cx = b.px(0.2 + i * 0.2), cy = b.py(0.5), r = b.w * 0.05;
-        c.circle(cx, cy, r * 1.2, kMetal.darker(0.4));
-        c.circle(cx, cy, r, colours[i].darker(0.5));
+        Box lamp{b.px(0.2 + i * 0.2) - side / 2, b.py(0.5) - side / 2, side, side};
+        c.line(lamp.px(0.5), rail, lamp.px(0.5), lamp.py(0.1), kBlack.lighter(0.2), std::max(1.0, side * 0.025));
+        pendantLamp(c, lamp, colours[i], false);
     }
 }
 
@@ -1571,14 +1567,11 @@ bool drawMotif(Canvas& c, std::string_view motif, Box b, const Palette& p, std::
 bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
     Box s = b.square();
     if (symbol.substr(0, 5) == "lamp:") {
-        // A lamp lit in a colour: a glow round it, the bright glass, a highlight.
+        // A lamp lit in a colour, over the same lamp unlit: the lamp fills the picture round the
+        // symbol's box (a third of it again on each side), its glow to the picture's edge.
         Rgb fill;
         if (!parseColour(symbol.substr(5), fill)) return false;
-        double cx = s.px(0.5), cy = s.py(0.5);
-        c.circle(cx, cy, s.w * 0.5, fill.lighter(0.4).alpha(0.35));
-        c.circle(cx, cy, s.w * 0.44, fill.lighter(0.25));
-        c.circle(cx, cy, s.w * 0.34, fill.lighter(0.55));
-        c.circle(cx - s.w * 0.12, cy - s.w * 0.12, s.w * 0.08, kWhite.alpha(0.85));
+        pendantLamp(c, s.sub(-1.0 / 3, -1.0 / 3, 5.0 / 3, 5.0 / 3), fill, true);
         return true;
     }
     if (symbol.substr(0, 7) == "colour:") {
@@ -1662,6 +1655,31 @@ void clockBezel(Canvas& c, double cx, double cy, double r) {
         double a = i * M_PI / 2;
         c.circle(cx + std::sin(a) * r * 0.895, cy - std::cos(a) * r * 0.895, std::max(1.0, r * 0.035), kBrass.lighter(0.25));
     }
+}
+
+void pendantLamp(Canvas& c, Box square, Rgb colour, bool lit) {
+    Box s = square.square();
+    double cx = s.px(0.5), cy = s.py(0.6), r = s.w * 0.3;
+    if (lit) {
+        c.circle(cx, cy, s.w * 0.5, colour.lighter(0.4).alpha(0.3));
+        c.circle(cx, cy, s.w * 0.4, colour.lighter(0.3).alpha(0.45));
+    } else {
+        c.circle(cx + r * 0.1, cy + r * 0.16, r, Rgb{0, 0, 0, 0.22});
+    }
+    // The cap, a little brass cone over the glass.
+    c.polygon({s.px(0.44), s.py(0.1), s.px(0.56), s.py(0.1), s.px(0.62), s.py(0.34), s.px(0.38), s.py(0.34)}, kBrass.darker(lit ? 0 : 0.2));
+    c.rect({s.px(0.37), s.py(0.32), s.w * 0.26, s.h * 0.05}, kBrass.darker(0.4));
+    Rgb glass = lit ? colour.lighter(0.25) : colour.darker(0.45);
+    c.circle(cx, cy, r, glass);
+    c.ring(cx, cy, r, lit ? colour.darker(0.25) : colour.darker(0.7), std::max(1.0, r * 0.08));
+    // The filament on its two wires: glowing when lit, a thin dark wire when not.
+    Rgb wire = lit ? kWhite.alpha(0.95) : kBlack.alpha(0.4);
+    double lw = std::max(1.0, r * 0.06);
+    c.line(cx - r * 0.3, cy - r * 0.9, cx - r * 0.3, cy - r * 0.05, wire.alpha(wire.a * 0.6), lw);
+    c.line(cx + r * 0.3, cy - r * 0.9, cx + r * 0.3, cy - r * 0.05, wire.alpha(wire.a * 0.6), lw);
+    c.polyline({cx - r * 0.3, cy - r * 0.05, cx - r * 0.15, cy + r * 0.2, cx, cy - r * 0.05, cx + r * 0.15, cy + r * 0.2, cx + r * 0.3, cy - r * 0.05},
+               wire, lw * 1.3);
+    c.circle(cx - r * 0.4, cy - r * 0.35, r * 0.16, kWhite.alpha(lit ? 0.85 : 0.35));
 }
 
 std::vector<std::string> knownMotifs() {

@@ -26,5 +26,9 @@ std::vector<std::string> knownMotifs();
 // room's door): a brass rim round a green enamel band with four brass studs, so the clocks that
 // make one clue read as one set. Its face, for the caller to draw, is the circle of r * 0.84.
 void clockBezel(Canvas& c, double cx, double cy, double r);
+// A little pendant lamp, its brass cap at the top of the square box and its round glass below,
+// unlit (dim glass of the colour) or lit (bright, with a glow): the shelf room's four lamps and
+// the ones over the back-room door's wheels are the same lamps. Its cord goes up from the cap.
+void pendantLamp(Canvas& c, Box square, Rgb colour, bool lit);
 
 }  // namespace pelora::content
