@@ -235,18 +235,21 @@ void bean(Canvas& c, double cx, double cy, double r, double angle, Rgb colour) {
 }
 
 // A match lying flat: a red head when unused, a black burnt head and charred stick when used.
-void match(Canvas& c, Box b, bool burnt) {
+// A match in the dish: fresh, its red head unstruck, or struck and still burning with the very
+// flame the lock's lit candle has, its stick charred below it.
+void match(Canvas& c, Box b, bool burning) {
     double x = b.px(0.5);
-    c.rect({x - b.w * 0.06, b.py(0.18), b.w * 0.12, b.h * 0.75}, burnt ? Rgb{0.55, 0.42, 0.3} : Rgb{0.93, 0.8, 0.55});
-    if (burnt) c.rect({x - b.w * 0.06, b.py(0.18), b.w * 0.12, b.h * 0.2}, kDark);
-    c.ellipse({x - b.w * 0.11, b.py(0.06), b.w * 0.22, b.h * 0.2}, burnt ? kDark : Rgb{0.78, 0.16, 0.12});
-    if (burnt) {
-        // Still glowing and smoking: it has just been lit, as the lit candle of the lock is.
-        c.circle(x, b.py(0.09), b.w * 0.07, Rgb{1.0, 0.5, 0.1});
-        std::vector<double> wisp;
-        for (int k = 0; k <= 10; ++k) wisp.insert(wisp.end(), {x + std::sin(k * 0.9) * b.w * 0.14, b.py(0.04) - k * b.h * 0.03});
-        c.polyline(wisp, Rgb{1, 1, 1, 0.8}, std::max(2.5, b.w * 0.07));
+    c.rect({x - b.w * 0.06, b.py(0.3), b.w * 0.12, b.h * 0.63}, burning ? Rgb{0.55, 0.42, 0.3} : Rgb{0.93, 0.8, 0.55});
+    if (!burning) {
+        c.ellipse({x - b.w * 0.11, b.py(0.18), b.w * 0.22, b.h * 0.2}, Rgb{0.78, 0.16, 0.12});
+        return;
     }
+    c.rect({x - b.w * 0.06, b.py(0.3), b.w * 0.12, b.h * 0.2}, kDark);
+    c.ellipse({x - b.w * 0.1, b.py(0.22), b.w * 0.2, b.h * 0.14}, kDark);
+    // The candle's flame, drawn as the lock's candle draws it, over the head.
+    Box f{x - b.w * 0.17, b.py(0.0), b.w * 0.34, b.h * 0.3};
+    c.circle(f.px(0.5), f.py(0.7), f.w * 0.75, Rgb{1.0, 0.7, 0.2, 0.22});
+    drawSymbol(c, "flame", f, Rgb{});
 }
 
 // The treats of the postcard, each the shape of one of the note's marks.

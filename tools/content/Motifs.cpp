@@ -28,6 +28,12 @@ const Rgb kCoffee{0.30, 0.18, 0.10};
 bool is(std::string_view state, std::string_view s) { return state == s; }
 bool opened(std::string_view state) { return state == "open" || state == "after"; }
 
+// A candle's flame in its box: orange round a yellow heart.
+void flame(Canvas& c, Box f) {
+    c.polygon({f.px(0.5), f.py(0), f.px(1), f.py(0.667), f.px(0.5), f.py(1), f.px(0), f.py(0.667)}, Rgb{0.98, 0.6, 0.1});
+    c.polygon({f.px(0.5), f.py(0.333), f.px(0.75), f.py(0.7), f.px(0.5), f.py(0.9), f.px(0.25), f.py(0.7)}, Rgb{1, 0.92, 0.4});
+}
+
 // A dark recess with a rim: the inside of anything opened.
 void hollow(Canvas& c, Box b, const Palette& p) {
     c.rect(b, p.ink.darker(0.4));
@@ -867,7 +873,26 @@ void pig(Canvas& c, Box b, const Palette& p, std::string_view state) {
                kGlass.darker(0.5), 2);
 }
 
+// A little round café side table an ashtray stands on, its foot on the floor at the bottom of
+// the box: a wooden top seen a little from above, its edge, a turned pedestal and a round foot.
+// `top` is the share of the box where its top's far edge lies.
+void sideTable(Canvas& c, Box b, double top = 0.52) {
+    Rgb wood = kBrown.lighter(0.1), edge = kBrown.darker(0.25);
+    double topH = (0.88 - top), rim = 0.035;
+    c.ellipse(b.sub(0.3, 0.955, 0.4, 0.045), Rgb{0, 0, 0, 0.25});
+    c.rect(b.sub(0.46, top + topH * 0.6, 0.08, 0.97 - top - topH * 0.6), edge);
+    c.rect(b.sub(0.475, top + topH * 0.6, 0.02, 0.97 - top - topH * 0.6), wood.lighter(0.2));
+    c.ellipse(b.sub(0.34, 0.93, 0.32, 0.06), edge);
+    c.ellipse(b.sub(-0.02, top + rim, 1.04, topH), edge);
+    c.ellipse(b.sub(-0.02, top, 1.04, topH), wood);
+    c.ellipse(b.sub(0.06, top + topH * 0.12, 0.88, topH * 0.76), wood.lighter(0.08));
+    for (int i = 0; i < 3; ++i)  // its grain
+        c.line(b.px(0.12 + i * 0.05), b.py(top + topH * (0.35 + i * 0.12)), b.px(0.5 + i * 0.12), b.py(top + topH * (0.3 + i * 0.14)),
+               wood.darker(0.12), std::max(1.0, b.w * 0.006));
+}
+
 void ashtrayDish(Canvas& c, Box b, const Palette& p) {
+    c.ellipse(b.sub(0.13, 0.54, 0.8, 0.3), Rgb{0, 0, 0, 0.25});  // its shadow on the table
     c.ellipse(b.sub(0.1, 0.45, 0.8, 0.35), kGlass.darker(0.2).alpha(0.9));
     c.ellipse(b.sub(0.2, 0.5, 0.6, 0.22), p.ink.lighter(0.3));
 }
@@ -879,16 +904,19 @@ void ashtrayWithStub(Canvas& c, Box b, const Palette& p) {
     c.rect(b.sub(0.66, 0.48, 0.05, 0.04), kRed.darker(0.3));
 }
 
-// The shelf room's ashtray holds six matches in two rows of three; up close the clue draws them
-// large in its dish, from afar they are six little sticks laid the same way, the first and fifth
-// unused as the clue has them.
+// The shelf room's ashtray, on its side table, holds six matches in two rows of three; up close
+// the clue draws them large in its dish, from afar they are six little sticks laid the same way,
+// the first and fifth unused and the others still burning, as the clue has them.
 void ashtray(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    sideTable(c, b);
     ashtrayDish(c, b, p);
     if (is(state, "detail")) return;
     for (int i = 0; i < 6; ++i) {
         Box m = b.sub(0.38 + (i % 3) * 0.09, 0.5 + (i / 3) * 0.12, 0.05, 0.11);
-        c.rect(m.sub(0.3, 0.2, 0.4, 0.8), Rgb{0.9, 0.78, 0.55});
-        c.circle(m.px(0.5), m.py(0.18), m.w * 0.32, i == 0 || i == 4 ? kRed : kBlack);
+        bool fresh = i == 0 || i == 4;
+        c.rect(m.sub(0.3, 0.2, 0.4, 0.8), fresh ? Rgb{0.9, 0.78, 0.55} : Rgb{0.55, 0.42, 0.3});
+        c.circle(m.px(0.5), m.py(0.18), m.w * 0.32, fresh ? kRed : kBlack);
+        if (!fresh) flame(c, m.sub(0.1, -0.45, 0.8, 0.6));  // still burning, as up close
     }
 }
 
@@ -899,9 +927,16 @@ void ashtray(Canvas& c, Box b, const Palette& p, std::string_view state) {
 void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
     double lw = std::max(1.0, b.w * 0.005);
     if (is(state, "card")) {
+        // Nearer still: the table's top fills the lower view, the card lying on it.
+        c.ellipse(b.sub(-0.5, 0.5, 2.0, 0.9), kBrown.darker(0.25));
+        c.ellipse(b.sub(-0.5, 0.47, 2.0, 0.9), kBrown.lighter(0.1));
+        for (int i = 0; i < 4; ++i)
+            c.line(b.px(-0.1 + i * 0.05), b.py(0.62 + i * 0.08), b.px(0.6 + i * 0.15), b.py(0.6 + i * 0.09), kBrown.darker(0.02),
+                   std::max(1.0, b.w * 0.006));
         ashtrayWithStub(c, b.sub(-0.6, 0.02, 1, 1), p);
         return;
     }
+    sideTable(c, b);
     if (is(state, "detail")) {
         // The card itself, beside the ashtray, is the clue's own drawing (the same card as up
         // close, only smaller), so the two looks cannot disagree.
@@ -1618,11 +1653,9 @@ bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour) {
         c.rect(s.sub(0.36, 0.42, 0.28, 0.5), Rgb{0.97, 0.95, 0.88});
         c.roundRectStroke(s.sub(0.36, 0.42, 0.28, 0.5), 2, colour, s.w * 0.03);
         c.line(s.px(0.5), s.py(0.42), s.px(0.5), s.py(0.34), colour, s.w * 0.03);
-        if (symbol == "candle_lit") {
-            c.polygon({s.px(0.5), s.py(0.06), s.px(0.62), s.py(0.26), s.px(0.5), s.py(0.36), s.px(0.38), s.py(0.26)}, Rgb{0.98, 0.6, 0.1});
-            c.polygon({s.px(0.5), s.py(0.16), s.px(0.56), s.py(0.27), s.px(0.5), s.py(0.33), s.px(0.44), s.py(0.27)}, Rgb{1, 0.92, 0.4});
-        }
-    } else if (symbol == "on") c.rect(s.sub(0.1, 0.1, 0.8, 0.8), colour);
+        if (symbol == "candle_lit") flame(c, s.sub(0.38, 0.06, 0.24, 0.3));
+    } else if (symbol == "flame") flame(c, b);  // filling its box, not a square
+    else if (symbol == "on") c.rect(s.sub(0.1, 0.1, 0.8, 0.8), colour);
     else if (symbol == "off") c.roundRectStroke(s.sub(0.12, 0.12, 0.76, 0.76), s.w * 0.05, colour, s.w * 0.06);
     else if (symbol == "arrow_up") arrow(c, s, colour, 0);
     else if (symbol == "arrow_right") arrow(c, s, colour, 90);
