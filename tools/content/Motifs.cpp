@@ -1242,12 +1242,51 @@ void plate(Canvas& c, Box b, const Palette& p, std::string_view state) {
     if (state.size() == 1) c.label(std::to_string(n - 1), b.sub(0.3, 0.4, 0.4, 0.36), "Sans Bold", b.h * 0.3, kRed);
 }
 
+// The fountain pen lies across its box, cap end at the lower left, nib at the upper right. Drawn
+// along its own length: the black barrel with a brass clip and band and a little ink window, the
+// grip, the brass nib. Dry, the window is clear glass; with ink ("ink") the window shows blue ink
+// and the nib is wet, its slit blue and a drop at its tip. Opened ("examined"), the barrel is
+// screwed off and drawn back, baring the threaded seat the converter goes on.
 void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
-    c.line(b.px(0.2), b.py(0.8), b.px(0.75), b.py(0.25), kBlack, b.w * 0.1);
-    c.line(b.px(0.75), b.py(0.25), b.px(0.85), b.py(0.15), kBrass, b.w * 0.05);
-    c.line(b.px(0.35), b.py(0.65), b.px(0.42), b.py(0.58), kBrass, b.w * 0.11);
-    if (is(state, "ink")) c.circle(b.px(0.88), b.py(0.12), b.w * 0.04, kBlue);
-    if (is(state, "examined")) c.rect(b.sub(0.6, 0.6, 0.3, 0.08), kMetal);  // the barrel unscrewed
+    bool ink = is(state, "ink"), open = is(state, "examined");
+    double L = b.w * 0.92, T = b.w * 0.12, lw = std::max(1.0, b.w * 0.008);
+    const Rgb barrel = kBlack.lighter(0.12), blueInk{0.12, 0.25, 0.75};
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, b.px(0.5), b.py(0.5));
+    cairo_rotate(cr, -M_PI / 4);
+    auto x = [&](double u) { return -L / 2 + u * L; };
+    double back = open ? -0.1 : 0;  // the barrel drawn back when it is off
+    // Shadow, then the barrel with its rounded end.
+    c.roundRect({x(back) + T * 0.15, -T / 2 + T * 0.3, x(0.56) - x(0), T}, T * 0.45, Rgb{0, 0, 0, 0.2});
+    c.roundRect({x(back), -T / 2, x(0.56) - x(0), T}, T * 0.45, barrel);
+    c.rect({x(back + 0.5), -T / 2, L * 0.035, T}, kBrass);
+    c.roundRect({x(back + 0.07), -T / 2 - T * 0.22, L * 0.28, T * 0.22}, T * 0.1, kBrass.darker(0.1));  // the clip
+    c.line(x(back + 0.03), -T * 0.22, x(back + 0.48), -T * 0.22, barrel.lighter(0.35), lw * 1.5);  // its shine
+    if (open) {
+        // The threaded seat, bare between the barrel and the grip.
+        c.rect({x(0.46), -T * 0.32, L * 0.1, T * 0.64}, kMetal);
+        for (int i = 0; i < 5; ++i) c.line(x(0.47 + i * 0.018), -T * 0.32, x(0.47 + i * 0.018), T * 0.32, kMetal.darker(0.4), lw);
+    } else {
+        // The ink window near the grip: clear when dry, blue when filled.
+        Box window{x(0.35), -T * 0.3, L * 0.14, T * 0.6};
+        c.roundRect(window, T * 0.15, ink ? blueInk : kGlass.lighter(0.3));
+        if (ink) c.rect({window.x + window.w * 0.1, window.y + window.h * 0.15, window.w * 0.8, window.h * 0.2}, blueInk.lighter(0.45));
+        c.roundRectStroke(window, T * 0.15, kBrass.darker(0.2), lw);
+    }
+    // The grip, tapering towards the nib.
+    c.polygon({x(0.56), -T * 0.42, x(0.76), -T * 0.3, x(0.76), T * 0.3, x(0.56), T * 0.42}, barrel.lighter(0.2));
+    // The nib: a brass point with its slit and breather hole.
+    Rgb gold{0.92, 0.74, 0.3};
+    c.polygon({x(0.75), -T * 0.36, x(0.9), -T * 0.2, x(1.0), 0, x(0.9), T * 0.2, x(0.75), T * 0.36}, gold);
+    c.polyline({x(0.75), -T * 0.36, x(0.9), -T * 0.2, x(1.0), 0, x(0.9), T * 0.2, x(0.75), T * 0.36}, gold.darker(0.45), lw);
+    c.line(x(0.84), 0, x(0.995), 0, ink ? blueInk : gold.darker(0.55), std::max(1.0, T * (ink ? 0.1 : 0.06)));
+    c.circle(x(0.83), 0, T * 0.07, ink ? blueInk : gold.darker(0.55));
+    if (ink) {
+        c.circle(x(1.0) + T * 0.14, T * 0.06, T * 0.2, blueInk);  // a drop at the tip
+        c.circle(x(1.0) + T * 0.08, -T * 0.01, T * 0.05, kWhite.alpha(0.7));
+    }
+    cairo_restore(cr);
     // The folded sheet banded round its barrel is a picture of its own, laid over the pen where
     // the band sits, the part a tap takes (the sheet, Get_Paper00_00).
 }
