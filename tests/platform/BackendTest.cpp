@@ -342,6 +342,40 @@ TEST(HeadlessBackend, TheTextureCacheKeepsTheMostRecentlyDrawnWithinItsBudget) {
     EXPECT_EQ(backend.decodedTextures(), 1u) << "a budget of 0 keeps only what is shown";
 }
 
+// A close-up over its wall: what the opaque close-up hides, and what lies off the canvas, is
+// not decoded; when the cache is trimmed, the wall under the close-up is kept before a picture
+// drawn more recently, since the player goes back to it.
+TEST(HeadlessBackend, WhatTheTopPictureHidesIsNotDecodedAndIsKeptFirst) {
+    auto copyOf = [](const std::shared_ptr<Sprite>& s, const char* name) {
+        auto c = std::make_shared<Sprite>(*s);
+        c->name = name;
+        std::string error;
+        c->png = std::make_shared<ContentFile>(std::make_shared<Bytes>(*s->png->bytes(error)));
+        return c;
+    };
+    auto sheet = checker();
+    auto wall = copyOf(sheet, "wall"), closeUp = copyOf(sheet, "closeUp"), other = copyOf(sheet, "other"),
+         under = copyOf(sheet, "under"), aside = copyOf(sheet, "aside");
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
+    HeadlessBackend backend;
+    backend.setTextureCacheBudget(size_t(sheet->width) * size_t(sheet->height) * 4);  // one picture
+    take(backend, {picture(wall, full)}, "stack.png");
+    DrawList elsewhere = {picture(other, full)};
+    take(backend, elsewhere, "stack.png");
+    backend.releaseUnused(elsewhere);
+    EXPECT_EQ(backend.pictureDecodes(), 2);
+
+    DrawList stack = {picture(under, full), picture(wall, full), picture(closeUp, full),
+                      picture(aside, {kCanvasWidth + 10, 0, 100, 100})};
+    Shot shot = take(backend, stack, "stack.png");
+    EXPECT_EQ(backend.pictureDecodes(), 3) << "only the close-up is new; what it hides and what lies aside are not decoded";
+    expectNear(shot.at(5, kCanvasHeight - 5), kBlue, "the close-up on top");
+    backend.releaseUnused(stack);
+    EXPECT_EQ(backend.decodedTextures(), 2u) << "the close-up and the wall under it; the other picture went";
+    take(backend, {picture(wall, full)}, "stack.png");
+    EXPECT_EQ(backend.pictureDecodes(), 3) << "back on the wall: it came from the cache";
+}
+
 TEST(HeadlessBackend, ScreenshotToAnUnwritablePlaceSaysWhere) {
     HeadlessBackend backend;
     std::string error;

@@ -50,7 +50,8 @@ public:
     // Reads back what draw() left in the output and writes it as PNG.
     bool savePng(int outputW, int outputH, const std::string& path, std::string& error);
 
-    // Keeps what the list shows and, of the rest, the most recently drawn within the budget.
+    // Keeps what the list shows and, of the rest within the budget, first the pictures the list
+    // holds under opaque ones (the views a close-up lies over), then the most recently drawn.
     void releaseUnused(const DrawList& inUse);
     // Drops every picture the list does not show (low memory, an explicit release).
     void releaseCache(const DrawList& inUse);
@@ -61,10 +62,11 @@ public:
     size_t textureBytes() const;
     // The bytes of texture that pictures no list shows may keep; 0 keeps none.
     void setCacheBudget(size_t bytes) { budget_ = bytes; }
-    // 3 MiB holds the wall view a player steps back to from its close-up (about 1.4 MB a
-    // picture in the default window): over the all-rooms walk it saves as many decodes as 8 MiB
-    // less 5 in 130, and adds nothing to the peak, where 8 MiB added 5 MB. The whole walk would
-    // need some 112 MiB (PELORA_TEXTURE_CACHE_MB sets another budget).
+    // 3 MiB holds the two pictures a close-up lies over (its wall and its room, about 1.4 MB
+    // each in the default window), which are kept first, since the player goes back to them.
+    // Over the all-rooms walk, 4 MiB saves 2 decodes a loop of some 140 and adds 0.4 MB to the
+    // peak, 5 MiB 8 decodes and 1.5 MB; the whole walk would need some 112 MiB
+    // (PELORA_TEXTURE_CACHE_MB sets another budget).
     static constexpr size_t kDefaultCacheBudget = size_t(3) << 20;
     // After the renderer lost its textures (device reset): everything is made anew when drawn.
     void forgetTextures();
