@@ -157,10 +157,12 @@ void paper(Canvas& c, Box b, Rgb tone = kPaperTone, double tilt = -0.02) {
     cairo_translate(cr, b.px(0.5), b.py(0.5));
     cairo_rotate(cr, tilt);
     cairo_translate(cr, -b.px(0.5), -b.py(0.5));
-    c.roundRect({b.x + 6, b.y + 9, b.w, b.h}, 6, Rgb{0, 0, 0, 0.22});
-    c.roundRect(b, 6, tone);
-    c.roundRectStroke(b, 6, tone.darker(0.25), 2);
-    c.rect({b.px(0.42), b.y - 12, b.w * 0.16, 26}, Rgb{0.95, 0.92, 0.75, 0.8});
+    // Sized for a sheet up close; a sheet seen from across the room keeps the same proportions.
+    double k = std::min(1.0, b.w / 400);
+    c.roundRect({b.x + 6 * k, b.y + 9 * k, b.w, b.h}, 6 * k, Rgb{0, 0, 0, 0.22});
+    c.roundRect(b, 6 * k, tone);
+    c.roundRectStroke(b, 6 * k, tone.darker(0.25), std::max(1.0, 2 * k));
+    c.rect({b.px(0.42), b.y - 12 * k, b.w * 0.16, 26 * k}, Rgb{0.95, 0.92, 0.75, 0.8});
     cairo_restore(cr);
 }
 
@@ -475,7 +477,8 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         paper(c, b, kWhite, 0);
         c.rect({b.x, b.y, b.w, b.h * 0.14}, p.accent);
         size_t cols = size_t(std::max(k.columns, 1)), rows = (k.pictures.size() + cols - 1) / cols;
-        Box grid = {b.x + 10, b.y + b.h * 0.17, b.w - 20, b.h * 0.8};
+        double margin = std::min(10.0, b.w * 0.023);
+        Box grid = {b.x + margin, b.y + b.h * 0.17, b.w - 2 * margin, b.h * 0.8};
         double cw = grid.w / cols, ch = grid.h / rows;
         for (size_t i = 0; i < k.pictures.size(); ++i) {
             Box cell{grid.x + (i % cols) * cw, grid.y + (i / cols) * ch, cw, ch};

@@ -1256,7 +1256,7 @@ void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
     cairo_translate(cr, b.px(0.5), b.py(0.5));
     cairo_rotate(cr, -M_PI / 4);
     auto x = [&](double u) { return -L / 2 + u * L; };
-    double back = open ? -0.1 : 0;  // the barrel drawn back when it is off
+    double back = open ? -0.2 : 0;  // the barrel drawn back when it is off
     // Shadow, then the barrel with its rounded end.
     c.roundRect({x(back) + T * 0.15, -T / 2 + T * 0.3, x(0.56) - x(0), T}, T * 0.45, Rgb{0, 0, 0, 0.2});
     c.roundRect({x(back), -T / 2, x(0.56) - x(0), T}, T * 0.45, barrel);
@@ -1264,9 +1264,12 @@ void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.roundRect({x(back + 0.07), -T / 2 - T * 0.22, L * 0.28, T * 0.22}, T * 0.1, kBrass.darker(0.1));  // the clip
     c.line(x(back + 0.03), -T * 0.22, x(back + 0.48), -T * 0.22, barrel.lighter(0.35), lw * 1.5);  // its shine
     if (open) {
-        // The threaded seat, bare between the barrel and the grip.
+        // The barrel's open mouth, hollow, and apart from it the threaded seat, bare and empty,
+        // that a converter screws on.
+        c.ellipse({x(0.36) - T * 0.16, -T * 0.4, T * 0.32, T * 0.8}, kBlack);
         c.rect({x(0.46), -T * 0.32, L * 0.1, T * 0.64}, kMetal);
         for (int i = 0; i < 5; ++i) c.line(x(0.47 + i * 0.018), -T * 0.32, x(0.47 + i * 0.018), T * 0.32, kMetal.darker(0.4), lw);
+        c.circle(x(0.46), 0, T * 0.14, kBlack.lighter(0.3));  // where the converter goes
     } else {
         // The ink window near the grip: clear when dry, blue when filled.
         Box window{x(0.35), -T * 0.3, L * 0.14, T * 0.6};
