@@ -340,6 +340,11 @@ TEST(HeadlessBackend, TheTextureCacheKeepsTheMostRecentlyDrawnWithinItsBudget) {
     backend.setTextureCacheBudget(0);
     show(1);
     EXPECT_EQ(backend.decodedTextures(), 1u) << "a budget of 0 keeps only what is shown";
+
+    // Between releases too: a picture about to be decoded makes room first.
+    backend.setTextureCacheBudget(one);
+    for (size_t i = 0; i < pics.size(); ++i) take(backend, {picture(pics[i], {0, 0, 100, 100})}, "cache.png");
+    EXPECT_EQ(backend.decodedTextures(), 2u) << "the shown one and one within the budget, with no release between";
 }
 
 // A close-up over its wall: what the opaque close-up hides, and what lies off the canvas, is

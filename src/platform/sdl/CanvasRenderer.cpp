@@ -305,6 +305,7 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
 
 void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
     ++draws_;
+    drawing_ = &list;
     box_ = Letterbox::fit(float(outputW), float(outputH));
     outputW_ = outputW;
     outputH_ = outputH;
@@ -328,6 +329,7 @@ void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
     }
     // Texts not shown for a couple of seconds go (those inside the layer are kept by it), and
     // so do the pixels of a blur that stopped stepping.
+    drawing_ = nullptr;
     constexpr long long kKeepDraws = 48;
     if (blurSource_.key && draws_ - blurSource_.lastUsed > kKeepDraws) dropBlurSource();
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -457,6 +459,14 @@ CanvasRenderer::Picture* CanvasRenderer::picture(const Sprite& sprite) {
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsed = draws_;
         return &it->second;
+    }
+    // The budget holds between the view changes that release the cache too: what the list
+    // being drawn no longer shows makes room before a new picture is decoded.
+    if (drawing_) {
+        std::unordered_set<const ContentFile*> listed;
+        for (const DrawCmd& cmd : *drawing_)
+            if (cmd.kind == DrawCmd::Kind::Picture && cmd.sprite && cmd.sprite->png) listed.insert(cmd.sprite->png.get());
+        trimPictures(listed, {}, budget_);
     }
     Picture p;
     p.png = sprite.png;
@@ -644,7 +654,13 @@ void CanvasRenderer::release(const DrawList& inUse, size_t budget) {
         it = blurred_.erase(it);
     }
     if (!blurShown) dropBlurSource();
-    // Of the pictures nothing shows, the most recently drawn stay while they fit the budget.
+    trimPictures(shown, under, budget);
+}
+
+void CanvasRenderer::trimPictures(const std::unordered_set<const ContentFile*>& shown,
+                                  const std::unordered_set<const ContentFile*>& under, size_t budget) {
+    // Of the pictures nothing shows, those under the top first, then the most recently drawn,
+    // stay while they fit the budget.
     std::vector<std::tuple<bool, long long, const ContentFile*>> unshown;
     for (auto& [key, p] : pictures_)
         if (!shown.count(key)) unshown.push_back({under.count(key) > 0, p.lastUsed, key});

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Math.h"
@@ -149,6 +150,9 @@ private:
     BlurSource blurSource_;
     void dropBlurSource();
     void release(const DrawList& inUse, size_t budget);
+    void trimPictures(const std::unordered_set<const ContentFile*>& shown,
+                      const std::unordered_set<const ContentFile*>& under, size_t budget);
+    const DrawList* drawing_ = nullptr;  // the list draw() is drawing
     struct Blurred {
         Picture picture;
         int radius = 0;
