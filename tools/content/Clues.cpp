@@ -243,7 +243,7 @@ void match(Canvas& c, Box b, bool burning) {
     double x = b.px(0.5);
     c.rect({x - b.w * 0.06, b.py(0.3), b.w * 0.12, b.h * 0.63}, burning ? Rgb{0.55, 0.42, 0.3} : Rgb{0.93, 0.8, 0.55});
     if (!burning) {
-        c.ellipse({x - b.w * 0.11, b.py(0.18), b.w * 0.22, b.h * 0.2}, Rgb{0.78, 0.16, 0.12});
+        c.ellipse({x - b.w * 0.11, b.py(0.18), b.w * 0.22, b.h * 0.2}, Rgb{0.6, 0.1, 0.08});  // dark red, no flame's colour
         return;
     }
     c.rect({x - b.w * 0.06, b.py(0.3), b.w * 0.12, b.h * 0.2}, kDark);
@@ -435,13 +435,10 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         }
         const Rgb red{0.65, 0.15, 0.12};
         if (hours) {
-            // The snapped minute hand: a stump left on the pin with a torn end, and the rest of
-            // it fallen to the bottom of the glass, lying across, pointing at nothing.
-            double a = 135 * M_PI / 180, len = r * 0.24, w = r * 0.05;
-            double ux = std::sin(a), uy = -std::cos(a), nx = -uy, ny = ux;
-            c.polygon({cx + nx * w, cy + ny * w, cx + ux * len + nx * w, cy + uy * len + ny * w, cx + ux * len * 0.8,
-                       cy + uy * len * 0.8, cx + ux * len * 0.92 - nx * w, cy + uy * len * 0.92 - ny * w, cx - nx * w, cy - ny * w},
-                      red);
+            // The snapped minute hand: its red collar left on the pin, and the hand itself fallen
+            // to the bottom of the glass, lying across, pointing at nothing.
+            double w = r * 0.05;
+            c.circle(cx, cy, r * 0.13, red);
             // The fallen piece, tilted as it came to rest on the rim, torn at both ends.
             cairo_t* cr = c.cr();
             cairo_save(cr);

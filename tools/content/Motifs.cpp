@@ -951,9 +951,10 @@ void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.polyline({card.x, card.py(0.15), card.px(0.9), card.y - card.h * 0.05, card.x + card.w, card.py(0.7), card.px(0.1), card.py(0.95),
                 card.x, card.py(0.15)},
                kBrown.darker(0.2), lw);
-    // A corner of a little clock face printed on it.
+    // The card's right end, the rest of it under the ashtray: its last clock, at three o'clock
+    // as on the card up close (the clue's last sign, the drop, lies under the dish).
     c.ring(card.px(0.72), card.py(0.45), card.w * 0.12, kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
-    c.line(card.px(0.72), card.py(0.45), card.px(0.78), card.py(0.36), kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
+    c.line(card.px(0.72), card.py(0.45), card.px(0.72) + card.w * 0.09, card.py(0.45), kBlack.lighter(0.2), std::max(1.0, b.w * 0.008));
     ashtrayWithStub(c, b, p);
 }
 

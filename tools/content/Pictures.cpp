@@ -660,7 +660,8 @@ bool drawItemPicture(Canvas& c, const Context& ctx, const PictureDesign& d, cons
     // A turning picture keeps its motif's centre on the centre it turns about.
     Box area = group == PictureGroup::CutInCrank ? b.sub(0.1, 0.1, 0.8, 0.8) : b.sub(0.1, 0.08, 0.8, 0.8);
     cairo_t* cr = c.cr();
-    if (group == PictureGroup::LyingItem) {
+    // A sheet banded round the pen lies on the pen, not on a floor: drawn as the pen holds it.
+    if (group == PictureGroup::LyingItem && itemDesign->state != "banded") {
         // Lying on the floor: a little tilted, with a soft shadow.
         contactShadow(c, b.sub(0.15, 0, 0.7, 1), b.h * 0.86);
         cairo_save(cr);
