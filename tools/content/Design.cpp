@@ -93,7 +93,10 @@ bool loadLayout(const std::string& path, PictureDesignFile& out, std::string& er
                 auto b = card.contains("board") ? box(card.at("board")) : std::array<double, 4>{c[0] - 12, c[1] - 12, c[2] + 24, c[3] + 24};
                 if (b[0] > c[0] || b[1] > c[1] || b[0] + b[2] < c[0] + c[2] || b[1] + b[3] < c[1] + c[3])
                     return error = path + ": the board of " + name + " does not reach round its card", false;
-                out.adCards[card.at("on").get<std::string>()] = {c, b};
+                int seed = int(out.adCards.size());
+                auto& ad = out.adCards[card.at("on").get<std::string>()] = {c, b, seed};
+                if (card.contains("seenFrom"))
+                    for (auto& [on, far] : card.at("seenFrom").items()) ad.seenFrom[on] = box(far);
             }
         for (auto& room : out.rooms)
             for (int w = 0; w < 2; ++w) {

@@ -73,6 +73,10 @@ struct PictureDesignFile {
     // layout's "board", else one just round the card).
     struct AdCard {
         std::array<double, 4> card{}, board{};  // the card, and the board it hangs on
+        int seed = 0;                           // which of the boards: its own papers
+        // A close-up's board where other pictures show it from afar: its rectangle on its wall
+        // view ("R03_R03Wall00") and on its room picture ("Room03/0").
+        std::map<std::string, std::array<double, 4>> seenFrom;
     };
     std::map<std::string, AdCard> adCards;
 

@@ -137,10 +137,16 @@ Clearance clearanceOf(const Context& ctx, int room) {
         std::snprintf(half, sizeof half, "Room%02d/%d", room, w);
         if (auto it = ctx.design.placed.find(view); it != ctx.design.placed.end()) add(out.onView[w], it->second);
         if (auto it = ctx.design.placed.find(half); it != ctx.design.placed.end()) add(out.onRoom[w], it->second);
-        for (auto& [on, card] : ctx.design.adCards)
-            if (on.rfind(view, 0) == 0)
-                out.card[w] = Clearance::AdBoard{{card.card[0], card.card[1], card.card[2], card.card[3]},
-                                                 {card.board[0], card.board[1], card.board[2], card.board[3]}};
+        for (auto& [on, card] : ctx.design.adCards) {
+            auto toBox = [](const std::array<double, 4>& a) { return Box{a[0], a[1], a[2], a[3]}; };
+            Clearance::AdBoard board{toBox(card.card), toBox(card.board), card.seed};
+            if (on.rfind(view, 0) == 0) out.card[w] = board;
+            if (auto wallBox = card.seenFrom.find(view); wallBox != card.seenFrom.end()) {
+                Clearance::FarBoard far{board, toBox(wallBox->second), {}};
+                if (auto roomBox = card.seenFrom.find(half); roomBox != card.seenFrom.end()) far.onRoom = toBox(roomBox->second);
+                out.far[w].push_back(far);
+            }
+        }
         for (auto& [picture, boxes] : ctx.design.lyingOn) {
             bool onView = picture.rfind(view, 0) == 0;
             char roomName[16];
@@ -207,7 +213,8 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     if (auto card = ctx.design.adCards.find(ctx.job.name); card != ctx.design.adCards.end() && d.nearer.empty()) {
         const auto &k = card->second.card, &n = card->second.board;
         Box board{n[0], n[1], n[2], n[3]};
-        noticeBoard(c, board, {k[0], k[1], k[2], k[3]}, p, 1);
+        c.mark("NoticeBoard", board);
+        noticeBoard(c, board, {k[0], k[1], k[2], k[3]}, p, 1, card->second.seed);
         Canvas scratch(c.width(), c.height(), true);
         if (!ctx.motif(scratch, m, area, p, d.state)) return false;
         double top = area.y + area.h;

@@ -326,6 +326,8 @@ struct Prop {
     Box box;  // on the wall view
     int variant = 0;
     Box place{};  // a board: where its card hangs, as shares of the board's width and height
+    double scale = 1;  // a board seen from afar (a close-up's, on its wall): how much smaller
+    std::optional<Box> onRoom;  // where it hangs on the room picture, if the layout says so
     bool viewOnly = false;  // no room for it on the room picture
 };
 
@@ -385,6 +387,7 @@ std::vector<Prop> candidatesOf(int room, int wall) {
 const double kRoomScale = 0.58;  // the size of a wall's furnishing on the room picture
 
 Box onRoomPicture(const Prop& prop, int wall) {
+    if (prop.onRoom) return *prop.onRoom;
     const Box& b = prop.box;
     double w = b.w * kRoomScale, h = b.h * kRoomScale;
     // Each wall is half as wide there, between a side wall and the middle; a prop near a side
@@ -415,9 +418,18 @@ std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
     // have there; the room picture shows it too where it has the room.
     if (clear.card[wall]) {
         const Box &b = clear.card[wall]->board, &card = clear.card[wall]->card;
-        Prop board{Prop::Board, b};
+        Prop board{Prop::Board, b, clear.card[wall]->seed};
         board.place = {(card.x - b.x) / b.w, (card.y - b.y) / b.h, card.w / b.w, card.h / b.h};
         board.viewOnly = !freeOnRoom(onRoomPicture(board, wall));
+        out.push_back(board);
+    }
+    // A close-up's board where the wall has it, smaller, with its papers round its card's place.
+    for (const Clearance::FarBoard& far : clear.far[wall]) {
+        const Box &b = far.board.board, &card = far.board.card;
+        Prop board{Prop::Board, far.onWall, far.board.seed};
+        board.place = {(card.x - b.x) / b.w, (card.y - b.y) / b.h, card.w / b.w, card.h / b.h};
+        board.scale = far.onWall.w / b.w;
+        board.onRoom = far.onRoom;
         out.push_back(board);
     }
     for (const Box& on : clear.resting[wall]) {
@@ -457,7 +469,11 @@ void drawProp(Canvas& c, const Prop& prop, Box at, const Palette& p, double s) {
             break;
         }
         case Prop::Board:  // its card's place is kept as a share of the board
-            noticeBoard(c, at, {at.x + prop.place.x * at.w, at.y + prop.place.y * at.h, prop.place.w * at.w, prop.place.h * at.h}, p, s);
+            // The board a card of this picture hangs on is marked (a close-up's board seen
+            // from afar carries no card here).
+            if (prop.scale == 1) c.mark("NoticeBoard", at);
+            noticeBoard(c, at, {at.x + prop.place.x * at.w, at.y + prop.place.y * at.h, prop.place.w * at.w, prop.place.h * at.h}, p,
+                        s * prop.scale, prop.variant);
             break;
     }
 }
@@ -640,7 +656,7 @@ void pushPin(Canvas& c, double x, double y, Rgb colour, double s) {
 // One of the board's own papers, a little askew under its pin: the café's flyer, a snapshot, an
 // index card of scribbled lines. Nothing on them reads as a word or a number, so none of them
 // passes for a clue.
-void boardPaper(Canvas& c, Box b, int kind, double tilt, const Palette& p, double s) {
+void boardPaper(Canvas& c, Box b, int kind, int seed, double tilt, const Palette& p, double s) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, b.px(0.5), b.py(0.5));
@@ -650,7 +666,7 @@ void boardPaper(Canvas& c, Box b, int kind, double tilt, const Palette& p, doubl
     const Rgb ink{0.55, 0.5, 0.45};
     auto scribble = [&](Box lines, int n) {
         for (int i = 0; i < n; ++i) {
-            double y = lines.py((i + 0.5) / n), len = 0.55 + 0.45 * hash(i, kind, int(b.x));
+            double y = lines.py((i + 0.5) / n), len = 0.55 + 0.45 * hash(i, kind, seed);
             c.line(lines.x, y, lines.x + lines.w * len, y, ink.alpha(0.7), std::max(1.0, 2.2 * s));
         }
     };
@@ -687,8 +703,7 @@ void boardPaper(Canvas& c, Box b, int kind, double tilt, const Palette& p, doubl
 
 }  // namespace
 
-void noticeBoard(Canvas& c, Box b, Box card, const Palette& p, double s) {
-    c.mark("NoticeBoard", b);
+void noticeBoard(Canvas& c, Box b, Box card, const Palette& p, double s, int seed) {
     Rgb cork{0.72, 0.55, 0.36}, wood = p.trim.darker(0.15);
     c.roundRect({b.x + 5 * s, b.y + 7 * s, b.w, b.h}, 6 * s, Rgb{0, 0, 0, 0.22});
     c.roundRect(b, 6 * s, wood);
@@ -698,7 +713,7 @@ void noticeBoard(Canvas& c, Box b, Box card, const Palette& p, double s) {
     // The cork's grain: small flecks, lighter and darker.
     int flecks = int(in.w * in.h / (90 * s * s));
     for (int i = 0; i < flecks; ++i) {
-        double x = in.x + hash(i, 3, int(b.x)) * in.w, y = in.y + hash(i, 4, int(b.y)) * in.h;
+        double x = in.x + hash(i, 3, seed) * in.w, y = in.y + hash(i, 4, seed) * in.h;
         c.circle(x, y, (0.8 + hash(i, 5, 9) * 1.4) * s, hash(i, 6, 9) < 0.5 ? cork.darker(0.18) : cork.lighter(0.16));
     }
     c.rect({in.x, in.y, in.w, 4 * s}, Rgb{0, 0, 0, 0.12});
@@ -717,7 +732,7 @@ void noticeBoard(Canvas& c, Box b, Box card, const Palette& p, double s) {
           in.y + in.h - card.y - card.h - 2 * gap},
          true},
     };
-    int kind = int(hash(int(b.x), int(b.y), 11) * 3);
+    int kind = int(hash(seed, 0, 11) * 3);
     for (const Strip& st : strips) {
         double narrow = st.across ? st.box.h : st.box.w, along = st.across ? st.box.w : st.box.h;
         if (narrow < 44 * s) continue;
@@ -730,7 +745,7 @@ void noticeBoard(Canvas& c, Box b, Box card, const Palette& p, double s) {
             double w = std::min(lw, lh / tall), h = w * tall;
             double cx = st.across ? st.box.x + cell * (k + 0.5) : st.box.px(0.5);
             double cy = st.across ? st.box.py(0.5) : st.box.y + cell * (k + 0.5);
-            boardPaper(c, {cx - w / 2, cy - h / 2, w, h}, kind, (hash(kind, 7, int(b.y)) - 0.5) * 0.16, p, s);
+            boardPaper(c, {cx - w / 2, cy - h / 2, w, h}, kind, seed, (hash(kind, 7, seed) - 0.5) * 0.16, p, s);
         }
     }
 }

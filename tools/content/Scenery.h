@@ -25,8 +25,16 @@ struct Clearance {
     // its pictures, and its other furnishing keeps clear of it.
     struct AdBoard {
         Box card, board;
+        int seed = 0;  // which board: the same papers wherever it is seen
     };
     std::optional<AdBoard> card[2];
+    // The board of a close-up's card, where its wall and room picture show it from afar.
+    struct FarBoard {
+        AdBoard board;  // as the close-up has it
+        Box onWall;
+        std::optional<Box> onRoom;
+    };
+    std::vector<FarBoard> far[2];
     // What lies on a wall view well above its floor (the bonus stage's hats): each rests on a
     // small shelf the wall draws under it, on the room picture too.
     std::vector<Box> resting[2];
@@ -44,7 +52,7 @@ void drawCloseUpShell(Canvas& c, const Palette& p, int room, double surfaceY, st
 void drawCloseUpLight(Canvas& c, double surfaceY);
 // The notice board a native ad card hangs on: a framed cork board round the card's place, with
 // papers of its own pinned beside the place, which stays bare cork while no card is up.
-void noticeBoard(Canvas& c, Box board, Box card, const Palette& p, double scale);
+void noticeBoard(Canvas& c, Box board, Box card, const Palette& p, double scale, int seed);
 
 // Behind a cut-in's action, inside its frame: the room it happens in, its wall dressed as in
 // its views, its own floor (the counter's tiles, the other rooms' boards); for no room (-1: what
