@@ -91,6 +91,7 @@ void PL00_GameObject::saveLoad() {
 void PL00_GameObject::getItem(const std::string& identifier) {
     engine().store().SetInt("PL00_" + identifier, 1);
     engine().store().Save();
+    showStates();  // what the item leaves behind shows at once (the bear's empty paws)
     if (itemManager) itemManager->setItemList(identifier);
     if (auto* sound = PL00_SoundManager::Instance()) sound->PlayGetItemAudio();
 }

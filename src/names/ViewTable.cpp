@@ -337,7 +337,7 @@ std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::s
 std::string extraRoomImageName(std::string_view item) { return "Image_Room_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
-constexpr std::array<ObjectStateEntry, 34> kObjectStates = {{
+constexpr std::array<ObjectStateEntry, 35> kObjectStates = {{
     {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
     {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
     {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
@@ -379,6 +379,8 @@ constexpr std::array<ObjectStateEntry, 34> kObjectStates = {{
     {"R01_Dog01", "R01_R01Wall01_00", "PL00_Set_Item_Cookie01_00", "R01_Dog00_01"},
     // Once the iced coffee is taken, the bear's paws are empty (laid over its look with the glass).
     {"R02_Bear01", "R02_R02Wall01_00", "PL00_Item_IcedCoffee00_00", "R02_Bear00_02"},
+    // The scissors lie at the plant's foot, on its wall and its first close-up, until taken.
+    {"R00_Plant01", "R00_R00Wall00_00", "PL00_Item_Scissors00_00", "R00_Plant00_01"},
 }};
 }  // namespace
 

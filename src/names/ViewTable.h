@@ -99,7 +99,7 @@ std::span<const ObjectStateEntry> objectStates();
 // "State_R00_R00Wall01_00_Box00" on the wall view, "State_Room00_Box00" on the room picture,
 // "State_R03_ShelfAll00_01_Shelf00" on a close-up.
 std::string statePictureName(std::string_view onViewOrRoom, std::string_view object);
-// The 81 state pictures: for each object its wall view's and its room's, then its close-up's.
+// The 84 state pictures: for each object its wall view's and its room's, then its close-up's.
 std::vector<std::string> statePictures();
 
 // The ten items placed on their objects ("Set_Handle00_00", ...), hidden at start; each object

@@ -286,7 +286,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 81u);
+        ASSERT_EQ(w.game().stateImages.size(), 84u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -304,6 +304,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
         const Also also[] = {{"R00_Door00", {"R00_R00Wall00_00", "Room00", "R00_Door00_01"}},
                              {"R03_Shelf02", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}},
                              {"R03_Plate01", {"R03_R03Wall00_00", "Room03", "R03_ShelfAll00_01"}},
+                             {"R00_Plant01", {"R00_R00Wall00_00", "Room00", "R00_Plant00_01"}},
                              {"R01_Dog00", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
                              {"R01_Dog01", {"R01_R01Wall01_00", "Room01", "R01_Dog00_01"}},
                              {"R02_Bear01", {"R02_R02Wall01_00", "Room02", "R02_Bear00_02"}},
@@ -343,9 +344,31 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
         bool changed = o->name().find("_Box00") != std::string::npos || o->name().find("_Door00") != std::string::npos ||
                        o->name().find("_Shelf02") != std::string::npos || o->name().find("_Dog0") != std::string::npos ||
                        o->name().find("_Door01") != std::string::npos || o->name().find("_Bear01") != std::string::npos ||
-                       o->name().find("_Plate01") != std::string::npos;
+                       o->name().find("_Plate01") != std::string::npos || o->name().find("_Plant01") != std::string::npos;
         EXPECT_EQ(o->activeSelf(), changed) << o->name();
     }
+}
+
+// A look that follows a pick-up changes as the item goes into the bar, not only after a restart:
+// the scissors at the plant's foot are gone from its close-up and its wall once taken.
+TEST(HotspotDrawing, ALookThatFollowsAPickUpChangesAsTheItemIsTaken) {
+    test::World w(test::gameScene(Platform::Editor));
+    w.startGame();
+    w.advance(2.1);  // the scene's start-up
+    w.openView("R00_Plant00_02", "ZOOM03");
+    w.advance(1.5);
+    auto shown = [&](const std::string& name) {
+        for (GameObject* o : w.game().stateImages)
+            if (o && o->name() == name) return o->activeSelf();
+        ADD_FAILURE() << name << " is not among the state pictures";
+        return false;
+    };
+    const char* gone[] = {"State_R00_Plant00_01_Plant01", "State_R00_R00Wall00_00_Plant01", "State_Room00_Plant01"};
+    for (const char* s : gone) EXPECT_FALSE(shown(s)) << s;
+    ASSERT_TRUE(w.tap("Btn_R00_Get_Scissors00_00"));
+    w.advance(0.5);
+    EXPECT_EQ(w.store.GetInt("PL00_Item_Scissors00_00"), 1);
+    for (const char* s : gone) EXPECT_TRUE(shown(s)) << s;
 }
 
 // Screenshots of every room and view as the player finds it after the story: every item taken,

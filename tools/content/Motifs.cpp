@@ -238,6 +238,23 @@ void plant(Canvas& c, Box b, const Palette& p, std::string_view) {
     }
 }
 
+void scissors(Canvas& c, Box b, const Palette& p, std::string_view);
+
+// The entrance's plant: until they are taken ("Plant01=taken") a pair of scissors lies at the
+// pot's foot, where the pot's closer look has them (and above the item bar, which hides the
+// close-up's floor), so a look at the plant already shows them.
+// A closer look ("detail") leaves them to their own lying picture, which the game hides once
+// they are taken.
+void plantWithScissors(Canvas& c, Box b, const Palette& p, std::string_view state) {
+    plant(c, b, p, state);
+    if (is(state, "detail") || state == "Plant01=taken") return;
+    Box at = b.sub(0.69, 0.862, 0.159, 0.123);
+    c.ellipse(at.sub(0.08, 0.7, 0.84, 0.24), Rgb{0, 0, 0, 0.22});
+    c.polyline({at.px(0.3), at.py(0.15), at.px(0.6), at.py(0.65), at.px(0.7), at.py(0.15), at.px(0.4), at.py(0.65)},
+               kBlack.alpha(0.35), at.w * 0.1);  // an outline, so they read small as the bar's picture does
+    scissors(c, at, p, state);
+}
+
 // How a box is shut: a diamond slot in its clasp, a dial lock on it, a lid of sliding pieces, or a lid
 // stuck fast with no lock at all.
 enum class BoxLock { Diamond, Wheels, Tiles, Stuck };
@@ -1564,6 +1581,7 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"calendar", calendar},
         {"seal", seal},
         {"scissors", scissors},
+        {"plant_scissors", plantWithScissors},
         {"umbrella", umbrella},
         {"knob", knob},
         {"cookie", cookie},
