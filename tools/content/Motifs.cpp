@@ -1,4 +1,5 @@
 #include "Motifs.h"
+#include "Scenery.h"  // glow: the light of a room seen through a doorway
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,65 @@ Box forkBox(Box b, bool big) {
     return big ? s : s.sub(0.15, 0.15, 0.7, 0.7);
 }
 
+// Through an open door, the room it leads to, lit: its own wall and floor and a thing of its own,
+// so a door opened into a new room never looks like the way back. The fork doors lead to the
+// roastery (brick, sacks of beans, the roaster's warm light) and the back room (lilac paper, a
+// picture); the others (the counter's door) to the music corner (blue stripes, a record).
+void doorwayBeyond(Canvas& c, Box d, DoorLock lock) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_rectangle(cr, d.x, d.y, d.w, d.h);
+    cairo_clip(cr);
+    double floorY = d.py(0.74), lw = std::max(1.0, d.w * 0.012);
+    auto floorOf = [&](Rgb wood) {
+        c.rect({d.x, floorY, d.w, d.y + d.h - floorY}, wood);
+        for (double f : {0.2, 0.45, 0.75}) c.line(d.x, floorY + (d.y + d.h - floorY) * f, d.x + d.w, floorY + (d.y + d.h - floorY) * f, wood.darker(0.25), lw);
+        c.rect({d.x, floorY - d.h * 0.015, d.w, d.h * 0.015}, wood.darker(0.35));
+    };
+    if (lock == DoorLock::SmallFork) {
+        const Rgb brick{0.66, 0.33, 0.24}, burlap{0.76, 0.62, 0.42};
+        c.rect({d.x, d.y, d.w, floorY - d.y}, brick.lighter(0.5));
+        double bh = d.h * 0.045;
+        for (int r = 0; d.y + r * bh < floorY; ++r) {
+            double y = d.y + r * bh;
+            c.line(d.x, y, d.x + d.w, y, brick.lighter(0.75), lw);
+            for (double x = d.x + (r % 2) * d.w * 0.14; x < d.x + d.w; x += d.w * 0.28) c.line(x, y, x, y + bh, brick.lighter(0.75), lw);
+        }
+        floorOf(Rgb{0.37, 0.29, 0.21});
+        for (auto [fx, fw] : {std::pair{0.5, 0.3}, {0.74, 0.24}}) {  // two sacks of beans against the far wall
+            Box sack{d.px(fx), floorY - d.h * fw * 0.9, d.w * fw, d.h * fw};
+            c.roundRect(sack, sack.w * 0.25, burlap);
+            c.roundRect(sack.sub(0.2, -0.04, 0.6, 0.16), sack.w * 0.08, burlap.darker(0.2));
+            c.ellipse(sack.sub(0.34, 0.45, 0.32, 0.2), Rgb{0.42, 0.25, 0.14});
+        }
+        glow(c, d.px(0.65), d.py(0.3), d.w * 0.9, Rgb{1.0, 0.7, 0.35}, 0.55);
+    } else if (lock == DoorLock::BigFork) {
+        const Rgb lilac{0.91, 0.86, 0.94};
+        c.rect({d.x, d.y, d.w, floorY - d.y}, lilac);
+        for (int i = 0; i < 16; ++i) {
+            double x = d.px(0.12 + (i % 4) * 0.26 + (i / 4 % 2) * 0.13), y = d.py(0.08 + (i / 4) * 0.17), r = d.w * 0.03;
+            c.polygon({x, y - r, x + r, y, x, y + r, x - r, y}, Rgb{0.6, 0.5, 0.72, 0.7});
+        }
+        Box pic = d.sub(0.5, 0.28, 0.36, 0.2);
+        c.rect(pic, Rgb{0.36, 0.25, 0.43});
+        c.rect(pic.sub(0.12, 0.14, 0.76, 0.72), Rgb{0.75, 0.85, 0.95});
+        c.polygon({pic.px(0.12), pic.py(0.86), pic.px(0.45), pic.py(0.45), pic.px(0.88), pic.py(0.86)}, Rgb{0.45, 0.62, 0.35});
+        floorOf(Rgb{0.42, 0.33, 0.41});
+        glow(c, d.px(0.6), d.py(0.25), d.w * 0.9, Rgb{1, 0.95, 0.85}, 0.4);
+    } else {
+        const Rgb paper{0.87, 0.9, 0.94};
+        c.rect({d.x, d.y, d.w, floorY - d.y}, paper);
+        for (double x = d.x + d.w * 0.08; x < d.x + d.w; x += d.w * 0.2) c.rect({x, d.y, d.w * 0.08, floorY - d.y}, Rgb{0.78, 0.83, 0.9});
+        Box rec = d.sub(0.48, 0.26, 0.36, 0.2);
+        c.rect(rec, Rgb{0.22, 0.3, 0.4});
+        c.circle(rec.px(0.5), rec.py(0.5), rec.h * 0.36, Rgb{0.08, 0.08, 0.08});
+        c.circle(rec.px(0.5), rec.py(0.5), rec.h * 0.12, Rgb{0.25, 0.44, 0.66});
+        floorOf(Rgb{0.43, 0.33, 0.25});
+        glow(c, d.px(0.6), d.py(0.25), d.w * 0.9, Rgb{1, 0.97, 0.88}, 0.35);
+    }
+    cairo_restore(cr);
+}
+
 void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock lock) {
     Box frame = b.sub(0.2, 0.02, 0.6, 0.96);
     // Lit from outside once the bonus stage's hats are found: unlocked, its key still in it.
@@ -129,7 +189,7 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         c.rect({leaf.x - w, leaf.y - w, leaf.w + 2 * w, leaf.h + w}, Rgb{1.0, 0.97, 0.8});
     }
     if (opened(state)) {
-        c.rect(leaf, kYellow.lighter(0.5));  // light beyond the open door
+        doorwayBeyond(c, leaf, lock);
         c.polygon({leaf.x, leaf.y, leaf.px(0.35), leaf.py(0.06), leaf.px(0.35), leaf.py(0.94), leaf.x, leaf.y + leaf.h},
                   p.trim);
         return;
