@@ -698,10 +698,20 @@ void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
 }
 
 void ticket(Canvas& c, Box b, const Palette& p, std::string_view) {
+    // Pinned with its punch card on a small framed wooden board hung on the wall, so the two
+    // lie on the board's face, not across the wall and its panelling.
+    Box board = b.sub(0.03, 0.25, 0.94, 0.74);
+    double fw = std::max(2.0, b.w * 0.025);
+    c.rect({board.x + fw * 0.6, board.y + fw, board.w, board.h}, Rgb{0, 0, 0, 0.25});
+    c.rect(board, kBrown.darker(0.3));
+    c.rect({board.x + fw, board.y + fw, board.w - 2 * fw, board.h - 2 * fw}, kBrown.lighter(0.15));
+    for (int i = 0; i < 5; ++i)  // the grain of its face
+        c.line(board.x + fw, board.py(0.1 + i * 0.2), board.x + board.w - fw, board.py(0.13 + i * 0.2), kBrown, std::max(1.0, b.w * 0.004));
     Box t = b.sub(0.08, 0.3, 0.84, 0.4);
     c.rect(t, kYellow.lighter(0.3));
     c.rect(t.sub(0.72, 0, 0.02, 1), p.ink.alpha(0.5));
     c.label("COFFEE TICKET", t.sub(0.05, 0.1, 0.64, 0.35), "Sans Bold", b.h * 0.08, p.ink);
+    for (double f : {0.04, 0.96}) c.circle(t.px(f), t.py(0.08), std::max(1.5, b.w * 0.014), kRed.darker(0.2));  // its pins
     // The stamp fields are the punch card the clue draws over the ticket's lower half.
     c.mark("body", t);
 }
