@@ -43,7 +43,7 @@ void hollow(Canvas& c, Box b, const Palette& p) {
 }
 
 // What a door's lock plate takes: a key, or the tines of a small or a big fork.
-enum class DoorLock { Key, SmallFork, BigFork };
+enum class DoorLock { Key, SmallFork, BigFork, None };
 
 // Daylight round a shut door, from outside: a warm glow on the wall about its frame, and light
 // through the cracks at its edges and under it, falling on the floor.
@@ -198,7 +198,13 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
     c.rect(leaf, p.trim);
     c.rect(leaf.sub(0.12, 0.08, 0.76, 0.36), p.trim.lighter(0.15));
     c.rect(leaf.sub(0.12, 0.52, 0.76, 0.4), p.trim.lighter(0.15));
-    if (lock != DoorLock::Key) {
+    if (lock == DoorLock::None) {
+        // Never locked: no lock plate, and the lit room beyond shows as light under the door, so
+        // it reads as a way on beside the locked doors.
+        Box sill{leaf.x, leaf.y + leaf.h - std::max(2.0, leaf.h * 0.012), leaf.w, std::max(2.0, leaf.h * 0.012)};
+        c.rect(sill, Rgb{1.0, 0.9, 0.62});
+        glow(c, sill.px(0.5), sill.py(1), leaf.w * 0.7, Rgb{1.0, 0.88, 0.6}, 0.5);
+    } else if (lock != DoorLock::Key) {
         // A brass plaque on the upper panel with the fork that opens it, large enough to tell
         // the two fork doors apart from across the room.
         bool big = lock == DoorLock::BigFork;
@@ -214,11 +220,11 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
     }
     // The lock plate beside the handle: a keyhole, or a slot for what opens it.
     Box plate = leaf.sub(0.72, 0.56, 0.2, 0.16);
-    c.roundRect(plate, plate.w * 0.2, kBrass.darker(0.1));
+    if (lock != DoorLock::None) c.roundRect(plate, plate.w * 0.2, kBrass.darker(0.1));
     if (lock == DoorLock::Key) {
         c.circle(plate.px(0.5), plate.py(0.4), plate.w * 0.16, kBlack);
         c.polygon({plate.px(0.42), plate.py(0.45), plate.px(0.58), plate.py(0.45), plate.px(0.62), plate.py(0.8), plate.px(0.38), plate.py(0.8)}, kBlack);
-    } else {
+    } else if (lock != DoorLock::None) {
         // A slit for each tine of the fork it takes (three short ones for the small fork, two
         // long ones for the big fork), under that fork's outline engraved in the brass.
         bool big = lock == DoorLock::BigFork;
@@ -231,7 +237,7 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         Box engraving = plate.sub(0.2, 0.05, 0.6, top - 0.1);
         forkShape(c, forkBox({engraving.px(0.5) - engraving.h / 2, engraving.y, engraving.h, engraving.h}, big), big, kBrass.darker(0.45));
     }
-    c.mark("lock", plate);
+    if (lock != DoorLock::None) c.mark("lock", plate);
     if (is(state, "unlocked")) {
         // The key left in the lock, turned: its shank across the plate, its bow out beside it.
         double kx = plate.px(0.5), ky = plate.py(0.42), w = plate.w;
@@ -643,14 +649,15 @@ void dogBowl(Canvas& c, Box bowl, bool crumbs) {
             c.circle(bowl.px(fx), bowl.py(fy), bowl.w * 0.04, kBrown.lighter(0.35));
 }
 
-// The dog: sitting, waiting by its empty bowl; "hungry" after one cookie, the plainly empty
-// bowl pushed out in front, licking its nose, begging eyes turned up at the player, dreaming
-// of the square shortbread in a thought bubble; after the second ("Dog01=full") lying asleep by
-// the bowl with the crumbs of it, round and content.
+// The dog: sitting, waiting by its empty bowl; "hungry" after one cookie, the bowl plainly
+// empty, licking its nose, begging eyes turned up at the player, dreaming of the square
+// shortbread in a thought bubble; after the second ("Dog01=full") lying asleep by the bowl with
+// the crumbs of it, round and content. The bowl stays in one place, at its right, in every look.
 void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Rgb fur = kBrown.lighter(0.25);
+    const Box bowl = b.sub(0.68, 0.82, 0.3, 0.16);
     if (is(state, "Dog01=full")) {
-        dogBowl(c, b.sub(0.68, 0.82, 0.3, 0.16), true);
+        dogBowl(c, bowl, true);
         c.ellipse(b.sub(0.12, 0.66, 0.66, 0.31), fur);              // the body, lying
         c.ellipse(b.sub(0.54, 0.84, 0.24, 0.13), fur.darker(0.1));  // a hind leg
         c.ellipse(b.sub(0.02, 0.87, 0.32, 0.1), fur.lighter(0.1));  // the front paws, the chin on them
@@ -668,10 +675,10 @@ void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
         return;
     }
     bool hungry = is(state, "hungry");
-    if (!hungry) dogBowl(c, b.sub(0.0, 0.84, 0.26, 0.14), false);
+    dogBowl(c, bowl, false);
     c.ellipse(b.sub(0.2, 0.52, 0.6, 0.44), fur);
     for (double x : {0.34, 0.54}) c.ellipse(b.sub(x, 0.9, 0.12, 0.08), fur.lighter(0.12));  // the front paws
-    // Hungry, the head hangs low over the bowl pushed out in front.
+    // Hungry, the head hangs low.
     double hy = hungry ? 0.5 : 0.38;
     c.circle(b.px(0.5), b.py(hy), b.w * 0.2, fur);
     c.ellipse(b.sub(0.25, hy - 0.16, 0.12, 0.28), fur.darker(0.35));
@@ -684,7 +691,6 @@ void dog(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.ellipse(b.sub(0.44, hy + 0.03, 0.12, 0.08), kBlack);
         c.ellipse(b.sub(0.52, hy + 0.08, 0.09, 0.09), kPink);  // the tongue, licking
         c.rect(b.sub(0.32, hy + 0.14, 0.36, 0.04), kRed);
-        dogBowl(c, b.sub(0.3, 0.82, 0.4, 0.16), false);
         // The thought bubble, rising from its head, with the cookie it wants.
         Box bubble = thoughtBubble(c, b, p, b.sub(0.64, 0.02, 0.34, 0.22), {0.7, 0.3}, {0.75, 0.25});
         cookie(c, bubble.sub(0.22, 0.12, 0.56, 0.76).square(), p, "square");
@@ -716,6 +722,20 @@ void ticket(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.mark("body", t);
 }
 
+// A tall glass with ice cubes: of iced water, or of iced coffee with a red straw.
+void tallGlass(Canvas& c, Box glass, bool coffee) {
+    std::vector<double> cup = {glass.x, glass.y, glass.x + glass.w, glass.y, glass.px(0.9), glass.y + glass.h, glass.px(0.1), glass.y + glass.h};
+    c.polygon(cup, kWhite.alpha(0.35));
+    Rgb drink = coffee ? kCoffee.lighter(0.25) : Rgb{0.62, 0.82, 0.95, 0.85};
+    c.polygon({glass.px(0.03), glass.py(0.2), glass.px(0.97), glass.py(0.2), glass.px(0.9), glass.y + glass.h, glass.px(0.1), glass.y + glass.h}, drink);
+    for (auto [fx, fy] : {std::pair{0.15, 0.24}, {0.5, 0.3}, {0.28, 0.5}})
+        c.roundRect(glass.sub(fx, fy, 0.34, 0.2), glass.w * 0.05, kWhite.alpha(0.8));
+    c.line(glass.px(0.2), glass.py(0.08), glass.px(0.2), glass.py(0.85), kWhite.alpha(0.6), glass.w * 0.06);  // the shine
+    cup.insert(cup.end(), {glass.x, glass.y});
+    c.polyline(cup, kGlass.darker(0.5), std::max(2.0, glass.w * 0.04));
+    if (coffee) c.line(glass.px(0.7), glass.py(-0.2), glass.px(0.55), glass.py(0.6), kRed, glass.w * 0.07);  // a straw
+}
+
 void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Rgb fur = kBrown;
     c.ellipse(b.sub(0.22, 0.48, 0.56, 0.45), fur);
@@ -737,16 +757,14 @@ void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
         }
         return;
     }
-    std::vector<double> cup = {glass.x, glass.y, glass.x + glass.w, glass.y, glass.px(0.9), glass.y + glass.h, glass.px(0.1), glass.y + glass.h};
-    c.polygon(cup, kWhite.alpha(0.35));
-    Rgb drink = opened(state) ? kCoffee.lighter(0.25) : Rgb{0.62, 0.82, 0.95, 0.85};
-    c.polygon({glass.px(0.03), glass.py(0.2), glass.px(0.97), glass.py(0.2), glass.px(0.9), glass.y + glass.h, glass.px(0.1), glass.y + glass.h}, drink);
-    for (auto [fx, fy] : {std::pair{0.15, 0.24}, {0.5, 0.3}, {0.28, 0.5}})
-        c.roundRect(glass.sub(fx, fy, 0.34, 0.2), glass.w * 0.05, kWhite.alpha(0.8));
-    c.line(glass.px(0.2), glass.py(0.08), glass.px(0.2), glass.py(0.85), kWhite.alpha(0.6), glass.w * 0.06);  // the shine
-    cup.insert(cup.end(), {glass.x, glass.y});
-    c.polyline(cup, kGlass.darker(0.5), std::max(2.0, glass.w * 0.04));
-    if (opened(state)) c.line(glass.px(0.7), glass.py(-0.2), glass.px(0.55), glass.py(0.6), kRed, glass.w * 0.07);  // a straw
+    tallGlass(c, glass, opened(state));
+    // Until the powder is stirred in, it dreams of what its glass should be: iced coffee with a
+    // straw, in a thought bubble by its head, as the dog and the seal show what they want.
+    if (!opened(state)) {
+        Box bubble = thoughtBubble(c, b, p, b.sub(0.72, 0.0, 0.28, 0.22), {0.7, 0.26}, {0.74, 0.2});
+        Box inside = bubble.sub(0.3, 0.2, 0.4, 0.66);
+        tallGlass(c, inside, true);
+    }
 }
 
 void gramophone(Canvas& c, Box b, const Palette& p, std::string_view state) {
@@ -757,7 +775,8 @@ void gramophone(Canvas& c, Box b, const Palette& p, std::string_view state) {
     bool record = is(state, "lock") || opened(state);
     c.ellipse(base.sub(0.1, -0.25, 0.6, 0.4), record ? kBlack : p.trim.darker(0.3));
     if (record) c.ellipse(base.sub(0.33, -0.12, 0.14, 0.14), kRed);
-    c.polygon({b.px(0.75), b.py(0.6), b.px(0.8), b.py(0.3), b.px(0.95), b.py(0.05), b.px(0.55), b.py(0.15)}, kBrass);
+    // The horn, its bell opening up and to the left, below the corner where the back button sits.
+    c.polygon({b.px(0.75), b.py(0.6), b.px(0.79), b.py(0.33), b.px(0.9), b.py(0.13), b.px(0.52), b.py(0.21)}, kBrass);
 }
 
 // A coffee siphon on its stand: a round glass bulb half full of coffee over a small spirit
@@ -1613,6 +1632,7 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"door", [](Canvas& c, Box b, const Palette& p, std::string_view s) { door(c, b, p, s, DoorLock::Key); }},
         {"door_small_fork", [](Canvas& c, Box b, const Palette& p, std::string_view s) { door(c, b, p, s, DoorLock::SmallFork); }},
         {"door_big_fork", [](Canvas& c, Box b, const Palette& p, std::string_view s) { door(c, b, p, s, DoorLock::BigFork); }},
+        {"door_open_way", [](Canvas& c, Box b, const Palette& p, std::string_view s) { door(c, b, p, s, DoorLock::None); }},
         {"signboard", signboard},
         {"plant", plant},
         {"box", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Diamond); }},
