@@ -1504,11 +1504,42 @@ void nameTag(Canvas& c, Box b, const Palette& p, std::string_view state) {
     tagCard(c, b.sub(0.06, 0.22, 0.88, 0.54), !is(state, "examined"));
 }
 
-void envelope(Canvas& c, Box b, const Palette& p, std::string_view) {
+// A sealed envelope; being cut ("cutting"), a slit running in from its right end along the top
+// where the scissors are, the rest of the line still to go; cut open ("cut"), its top strip off
+// and curled away, the slit open over the record inside.
+void envelope(Canvas& c, Box b, const Palette& p, std::string_view state) {
     Box e = b.sub(0.12, 0.28, 0.76, 0.46);
-    c.rect(e, kPaper.darker(0.05));
-    c.polyline({e.x, e.y, e.px(0.5), e.py(0.55), e.x + e.w, e.y}, p.ink.alpha(0.5), 3);
+    double line = std::max(1.5, e.w * 0.008), cutY = e.py(0.1);
+    bool cut = is(state, "cut");
+    if (cut) {
+        // The record's rim shows in the open slit, the strip cut off lies curled above.
+        c.rect({e.x, cutY - e.h * 0.04, e.w, e.h * 0.08}, p.ink.darker(0.4));
+        cairo_save(c.cr());
+        cairo_rectangle(c.cr(), e.x, e.y - e.h, e.w, cutY - e.y + e.h);
+        cairo_clip(c.cr());
+        c.circle(e.px(0.5), cutY + e.w * 0.3, e.w * 0.36, kBlack);
+        c.ring(e.px(0.5), cutY + e.w * 0.3, e.w * 0.3, kBlack.lighter(0.3), line);
+        cairo_restore(c.cr());
+        Box strip{e.px(0.58), e.y - e.h * 0.42, e.w * 0.5, e.h * 0.1};
+        cairo_save(c.cr());
+        cairo_translate(c.cr(), strip.px(0.5), strip.py(0.5));
+        cairo_rotate(c.cr(), -0.35);
+        c.rect({-strip.w / 2, -strip.h / 2, strip.w, strip.h}, kPaper.darker(0.1));
+        c.polyline({-strip.w / 2, strip.h / 2, strip.w / 2, strip.h / 2}, p.ink.alpha(0.4), line);
+        cairo_restore(c.cr());
+        c.rect({e.x, cutY, e.w, e.y + e.h - cutY}, kPaper.darker(0.05));
+    } else {
+        c.rect(e, kPaper.darker(0.05));
+    }
+    c.polyline({e.x, cut ? cutY : e.y, e.px(cut ? 0.12 : 0), cut ? cutY : e.y, e.px(0.5), e.py(0.55), e.px(cut ? 0.88 : 1), cut ? cutY : e.y,
+                e.x + e.w, cut ? cutY : e.y},
+               p.ink.alpha(0.5), 3);
     c.circle(e.px(0.5), e.py(0.55), e.w * 0.06, kRed);
+    if (is(state, "cutting")) {
+        // the slit so far, from the right end, and the dashes of the cut still to come
+        c.line(e.px(0.62), cutY, e.x + e.w, cutY, p.ink.darker(0.3), line * 1.6);
+        for (double f = 0.04; f < 0.58; f += 0.07) c.line(e.px(f), cutY, e.px(f + 0.035), cutY, p.ink.alpha(0.45), line);
+    }
 }
 
 void record(Canvas& c, Box b, const Palette& p, std::string_view) {
