@@ -1,5 +1,6 @@
 // Loading the content pack from a warm device cache into the asset bundle manager's tables,
-// against the floor: reading the same bundle files whole and listing their entries.
+// against the floor: opening the same bundles and reading what the load must read of them (the
+// pictures' headers, the other files whole).
 //
 // Two packs: a synthetic one made here with the zip tool (so the benchmark always runs), and
 // the built pack of the content builder, from PELORA_PACK or <source>/build/content (skipped
@@ -112,25 +113,25 @@ double peakRssMB() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// The floor: every bundle file read whole into memory and its entries listed. The buffers are
-// kept from one round to the next, so the floor pays for reading, not for fresh pages.
-size_t readAndList(const std::string& android) {
-    static std::vector<std::shared_ptr<Bytes>> buffers(std::size(kBundles));
-    size_t entries = 0;
-    for (size_t i = 0; i < std::size(kBundles); ++i) {
-        const std::string path = android + kBundles[i];
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) continue;
-        auto& bytes = buffers[i];
-        if (!bytes) bytes = std::make_shared<Bytes>();
-        bytes->resize(size_t(fs::file_size(path)));
-        size_t got = std::fread(bytes->data(), 1, bytes->size(), f);
-        std::fclose(f);
-        bytes->resize(got);
-        std::string error;
-        if (auto b = Bundle::fromBytes(bytes, error)) entries += b->paths().size();
+// The floor: the least the load itself must do. Each bundle opened as the warm cache opens it
+// (the three cached ones trusted, the video file verified) and its directory listed; of every
+// picture only its header, as the load reads it; sounds, hint tables and the video whole, since
+// the load keeps or measures them. Nothing is decoded, nothing kept.
+size_t openAndRead(const std::string& android) {
+    size_t bytes = 0;
+    Bytes out;
+    std::string error;
+    for (const char* name : kBundles) {
+        const std::string path = android + name;
+        const bool video = std::string(name) == "moviebundle.bundle";
+        auto b = video ? Bundle::open(path, error) : Bundle::openTrusted(path, error);
+        if (!b) continue;
+        for (const std::string& entry : b->paths()) {
+            const bool picture = entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0;
+            if (picture ? b->readHead(entry, 24, out, error) : b->read(entry, out, error)) bytes += out.size();
+        }
     }
-    return entries;
+    return bytes;
 }
 
 // A headless engine whose cache is warmed by one run; each load is a fresh manager in a fresh
@@ -207,7 +208,7 @@ void loadFromWarmCache(benchmark::State& state, const std::string& pack) {
     double floorSeconds = 0, loadSeconds = 0, tables = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        benchmark::DoNotOptimize(readAndList(android));
+        benchmark::DoNotOptimize(openAndRead(android));
         auto t1 = Clock::now();
         StartAssetBundleManager* m = rig.load();
         auto t2 = Clock::now();
