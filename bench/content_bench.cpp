@@ -20,6 +20,7 @@
 
 #include "content/StartAssetBundleManager.h"
 #include "platform/Bundle.h"
+#include "platform/BundleCache.h"
 #include "platform/Engine.h"
 #include "platform/Program.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -94,6 +95,20 @@ std::string SyntheticPack::make() {
         }
     }
     fs::remove_all(stage);
+    // The manifest the content builder publishes beside its bundles, so the warm cache keeps
+    // every bundle as it does with the built pack.
+    std::ofstream manifest(out + "manifest.json");
+    manifest << "{\"bundles\": {";
+    for (size_t i = 0; i < std::size(bundles); ++i) {
+        std::string hex, error;
+        if (!sha256OfFile(out + bundles[i].first, hex, error)) {
+            std::fprintf(stderr, "content_bench: %s\n", error.c_str());
+            std::abort();
+        }
+        manifest << (i ? ", " : "") << '"' << bundles[i].first << "\": {\"sha256\": \"" << hex
+                 << "\", \"size\": " << fs::file_size(out + bundles[i].first) << "}";
+    }
+    manifest << "}}\n";
     return dir;
 }
 
@@ -116,11 +131,17 @@ double peakRssMB() {
 // The floor: the least the load itself must do. Each bundle opened as the warm cache opens it
 // (the three cached ones trusted, the video file verified) and its directory listed; of every
 // picture only its header, as the load reads it; sounds, hint tables and the video whole, since
-// the load keeps or measures them. Nothing is decoded, nothing kept.
+// the load keeps or measures them. With a manifest, that is read and the kept video file's
+// SHA-256 taken, as the load does to know it is still the one named. Nothing decoded, nothing kept.
 size_t openAndRead(const std::string& android) {
     size_t bytes = 0;
     Bytes out;
     std::string error;
+    if (std::ifstream manifest{android + "manifest.json", std::ios::binary}) {
+        const std::string text{std::istreambuf_iterator<char>(manifest), {}};
+        std::string hex;
+        if (sha256OfFile(android + "moviebundle.bundle", hex, error)) bytes += text.size() + hex.size();
+    }
     for (const char* name : kBundles) {
         const std::string path = android + name;
         const bool video = std::string(name) == "moviebundle.bundle";
