@@ -203,7 +203,7 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         // it reads as a way on beside the locked doors.
         Box sill{leaf.x, leaf.y + leaf.h - std::max(2.0, leaf.h * 0.012), leaf.w, std::max(2.0, leaf.h * 0.012)};
         c.rect(sill, Rgb{1.0, 0.9, 0.62});
-        glow(c, sill.px(0.5), sill.py(1), leaf.w * 0.7, Rgb{1.0, 0.88, 0.6}, 0.5);
+        glow(c, sill.px(0.5), sill.py(1), leaf.w * 0.45, Rgb{1.0, 0.88, 0.6}, 0.35);
     } else if (lock != DoorLock::Key) {
         // A brass plaque on the upper panel with the fork that opens it, large enough to tell
         // the two fork doors apart from across the room.
