@@ -443,6 +443,10 @@ std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
         for (const Box& t : clear.onView[wall]) free = free && !overlaps(prop.box, t, 14);
         free = free && freeOnRoom(onRoomPicture(prop, wall));
         for (const Prop& o : out) free = free && !overlaps(prop.box, o.box, 14);
+        // The room picture draws a wall narrower than its view: what stands clear of a board or
+        // a ledge there must stand clear of it here too.
+        for (const Prop& o : out)
+            if (!o.viewOnly) free = free && !overlaps(onRoomPicture(prop, wall), onRoomPicture(o, wall), 6);
         if (free) out.push_back(prop);
     }
     return out;
