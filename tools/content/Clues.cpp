@@ -907,8 +907,10 @@ bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design,
             for (int j = 0; j < v.legend[i].first; ++j)
                 bean(c, cell.px(0.2 + j * 0.12), cell.py(0.5), cell.w * 0.06, 0.5, Rgb{0.42, 0.26, 0.14});
             c.line(cell.px(0.58), cell.py(0.5), cell.px(0.68), cell.py(0.5), kDark, 3);
-            c.circle(cell.px(0.82), cell.py(0.5), cell.h * 0.3, colourOfPicture(design, v.legend[i].second));
-            c.ring(cell.px(0.82), cell.py(0.5), cell.h * 0.3, kDark, 3);
+            // The colour's disc stays inside its cell, so the last one keeps within the panel.
+            double r = std::min(cell.h * 0.3, cell.w * 0.13);
+            c.circle(cell.px(0.82), cell.py(0.5), r, colourOfPicture(design, v.legend[i].second));
+            c.ring(cell.px(0.82), cell.py(0.5), r, kDark, 3);
         }
     }
     for (auto& [name, b] : v.images) {
