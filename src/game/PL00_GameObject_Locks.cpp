@@ -195,11 +195,7 @@ void Locks::tapButton(int lock, int button) {
     if (size_t(t.count) < t.indicators.size() && t.indicators[t.count]) {
         GameObject* o = t.indicators[t.count];
         // A colour button's tap shows its colour, so the player can read back what was entered.
-        if (Image* img = o->image()) {
-            const std::optional<Color>& mark = size_t(button) < t.marks.size() ? t.marks[size_t(button)] : std::nullopt;
-            if (!t.plain) t.plain = img->color;
-            img->color = mark ? *mark : *t.plain;
-        }
+        if (Image* img = o->image(); img && size_t(button) < t.marks.size()) img->color = t.marks[size_t(button)];
         o->SetActive(true);
     }
     ++t.count;
@@ -425,10 +421,12 @@ void Locks::fillLockDisplays() {
     for (size_t k = 0; k < tapLocks().size(); ++k) {
         auto pics = listOf(tapLocks()[k].name);
         const TapLockEntry& e = tapLocks()[k];
-        tapLock[k].marks.assign(size_t(e.buttons), std::nullopt);
+        GameObject* first = tapLock[k].indicators.empty() ? nullptr : tapLock[k].indicators.front();
+        Color own = first && first->image() ? first->image()->color : Color::white();
+        tapLock[k].marks.assign(size_t(e.buttons), own);
         for (int b = 0; b < e.buttons; ++b)
-            if (GameObject* btn = g.engine().Find(std::string(e.control) + "_" + std::to_string(b)); btn && btn->button())
-                tapLock[k].marks[size_t(b)] = btn->button()->mark;
+            if (GameObject* btn = g.engine().Find(std::string(e.control) + "_" + std::to_string(b)); btn && btn->button() && btn->button()->mark)
+                tapLock[k].marks[size_t(b)] = *btn->button()->mark;
         for (GameObject* o : tapLock[k].indicators) {
             givePicture(o, pics.empty() ? nullptr : pics.front(), false);
             if (o) o->SetActive(false);

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +51,9 @@ public:
         std::vector<int> answer;              // int + name + AnsCt
         int count = 0;                        // btn + name + Count
         std::vector<GameObject*> indicators;  // Image_ + name + Ct
-        // Each button's drawn colour, which its tap gives the indicator it fills (none: the
-        // indicator keeps the colour the scene gave it).
-        std::vector<std::optional<Color>> marks;
-        std::optional<Color> plain;
+        // The colour each button's tap gives the position it fills: the button's drawn colour,
+        // or the positions' own colour from the scene for a button drawn as a shape.
+        std::vector<Color> marks;
         bool tab = true;                      // isBtn + name + Tab
         bool patarn = true;                   // is + name + Patarn
     };

@@ -56,14 +56,17 @@ Json spotImage() { return {{"color", "#00000000"}}; }
 // A tap lock's buttons and its enter button ("Btn_R00_ButtonBox00Button", "Btn_R00_EnterBox00"):
 // their faces are drawn in the lock's picture, so the button itself shades while held and
 // flashes after a tap, rounded as the drawn faces are.
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+// The operation of a tap lock's row of buttons ("Btn_R00_ButtonBox00Button") ends so.
+std::string tapRowTail(const std::string& lock) { return "_Button" + lock + "Button"; }
+
 bool tapLockControl(const std::string& op) {
     for (const pelora::LockPictureEntry& l : pelora::lockPictures()) {
         if (l.family != pelora::LockFamily::TapSequence) continue;
         std::string lock(l.lock);
-        auto endsWith = [&](const std::string& tail) {
-            return op.size() >= tail.size() && op.compare(op.size() - tail.size(), tail.size(), tail) == 0;
-        };
-        if (endsWith("_Button" + lock + "Button") || endsWith("_Enter" + lock)) return true;
+        if (endsWith(op, tapRowTail(lock)) || endsWith(op, "_Enter" + lock)) return true;
     }
     return false;
 }
@@ -434,8 +437,7 @@ private:
     }
     std::optional<std::string> markOf(const std::string& op, int button) const {
         for (const auto& [lock, row] : marks_) {
-            std::string tail = "_Button" + lock + "Button";
-            if (op.size() < tail.size() || op.compare(op.size() - tail.size(), tail.size(), tail) != 0) continue;
+            if (!endsWith(op, tapRowTail(lock))) continue;
             if (button < 0 || size_t(button) >= row.size() || row[size_t(button)].empty()) return std::nullopt;
             return row[size_t(button)];
         }
