@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "content/StartAssetBundleManager.h"
 #include "platform/Bundle.h"
@@ -240,7 +242,7 @@ TEST(AssetBundleDownload, TellsHttpErrorsFromNetworkErrors) {
         location = /to-disk { return 302 file:///etc/hostname; })"});
     test::NginxServer https(root.path(), {"", true});
     test::RawHttpServer cutter([&](const std::string&) { return test::RawHttpServer::cutOff(blob, blob.size() / 3); });
-    const std::string dead = "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/";
+    const std::string dead = "http://127.0.0.1:" + std::to_string(test::refusingLoopbackPort()) + "/";
     const std::string fileUrl = "file://" + root.path() + "/";
 
     struct Case {
@@ -308,7 +310,7 @@ class AssetBundleManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { writePack(content.path(), "pelora", gamePack()); }
     std::string fileUrl() const { return "file://" + content.path() + "/"; }
-    static std::string deadUrl() { return "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/"; }
+    static std::string deadUrl() { return "http://127.0.0.1:" + std::to_string(test::refusingLoopbackPort()) + "/"; }
     test::TempDir content;
     LogCapture log;
 };
@@ -569,11 +571,28 @@ void writeManifest(const std::string& root, const std::string& project, const st
 }
 
 // The bundle files nginx sent with their body (status 200), from its access log, which is
-// emptied after reading.
-std::vector<std::string> bundlesSent(const std::string& accessLog) {
-    std::ifstream in(accessLog);
+// emptied after reading. nginx writes a request's line just after its last byte went out, so the
+// game can be done with a download before the line is there: a marker request is made and waited
+// for, and with nginx's one worker every request before it has its line by then.
+std::vector<std::string> bundlesSent(const std::string& accessLog, const std::string& serverUrl) {
+    static int marks = 0;
+    const std::string mark = "/log-mark-" + std::to_string(++marks);
+    Download ask(serverUrl + mark.substr(1));
+    while (!ask.poll()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::vector<std::string> lines;
+    for (int tries = 0; tries < 5000; ++tries) {
+        std::ifstream in(accessLog);
+        lines.clear();
+        bool marked = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"GET " + mark + " ") != std::string::npos) marked = true;
+            else lines.push_back(line);
+        }
+        if (marked) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     std::vector<std::string> sent;
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : lines) {
         auto get = line.find("\"GET /");
         auto end = line.find(" HTTP/", get);
         if (get == std::string::npos || end == std::string::npos) continue;
@@ -630,13 +649,13 @@ TEST_F(AssetBundleManagerTest, WithAManifestOnlyWhatChangedIsFetched) {
 
     StartAssetBundleManager& first = visit(server.url(), false);
     EXPECT_TRUE(first.isSpriteLoad && first.isSoundLoad && first.isMovieLoaded);
-    EXPECT_EQ(bundlesSent(accessLog), (Sent{"csvbundle.bundle", "moviebundle.bundle", "soundbundle.bundle",
+    EXPECT_EQ(bundlesSent(accessLog, server.url()), (Sent{"csvbundle.bundle", "moviebundle.bundle", "soundbundle.bundle",
                                             "spritebundle.bundle"}));
 
     StartAssetBundleManager& second = visit(server.url(), true);
     EXPECT_TRUE(second.isSpriteLoad && second.isSoundLoad && second.isMovieLoaded);
     EXPECT_EQ(second.csvFileList.size(), 1u);
-    EXPECT_EQ(bundlesSent(accessLog), Sent{}) << "a second new game downloads no bundle";
+    EXPECT_EQ(bundlesSent(accessLog, server.url()), Sent{}) << "a second new game downloads no bundle";
 
     // A rebuilt pack with one picture changed: only the picture bundle comes again, and the
     // earlier picture bundle leaves the cache.
@@ -646,7 +665,7 @@ TEST_F(AssetBundleManagerTest, WithAManifestOnlyWhatChangedIsFetched) {
     writeManifest(content.path(), "pelora");
     StartAssetBundleManager& third = visit(server.url(), true);
     EXPECT_TRUE(third.GetRoomSprite("room00_01"));
-    EXPECT_EQ(bundlesSent(accessLog), Sent{"spritebundle.bundle"});
+    EXPECT_EQ(bundlesSent(accessLog, server.url()), Sent{"spritebundle.bundle"});
     auto files = cachedFiles(w);
     EXPECT_EQ(std::count_if(files.begin(), files.end(), [](auto& f) { return f.starts_with("sprite-"); }), 1);
 

@@ -53,7 +53,7 @@ TEST_F(LoadingProgram, FromAFreshDataFolderTheLoadingSceneOpensTheGame) {
 }
 
 TEST_F(LoadingProgram, WithNothingListeningNGPanelLeadsBackToTheFirstScene) {
-    auto r = play("http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/",
+    auto r = play("http://127.0.0.1:" + std::to_string(test::refusingLoopbackPort()) + "/",
                   kThroughTheTitle +
                   "wait 0.9\n"
                   "expect hidden NGPanel\n"

@@ -70,7 +70,7 @@ TEST(LoadingScene, TheLeafWandersClearOfTheTextAndTheBar) {
                       .buildList = {"LoadPeloraScene"},
                       .sceneDir = kScenes,
                       .resourceDir = test::gamePack() + "/resources",
-                      .contentUrl = "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/"});
+                      .contentUrl = "http://127.0.0.1:" + std::to_string(test::refusingLoopbackPort()) + "/"});
     world.engine.startScene("LoadPeloraScene");
     world.step();
     auto* loader = world.engine.FindObjectOfType<LoadZelvinScene>();
@@ -98,7 +98,7 @@ TEST(LoadingScene, OfflineItShowsNGPanelAndItsBackButtonReturnsToTheTitleWithout
                       .buildList = {"PL00_TitleScene", "LoadPeloraScene", "PL00_GameScene"},
                       .sceneDir = kScenes,
                       .resourceDir = test::gamePack() + "/resources",
-                      .contentUrl = "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/"});
+                      .contentUrl = "http://127.0.0.1:" + std::to_string(test::refusingLoopbackPort()) + "/"});
     LogCapture log;
     world.engine.startScene("LoadPeloraScene");
     world.step();

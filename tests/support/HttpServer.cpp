@@ -13,11 +13,11 @@ namespace pelora::test {
 
 namespace {
 
-int boundLoopbackSocket(int& port, bool inheritable = false) {
+int boundLoopbackSocket(int& port, bool inheritable = false, bool reuse = true) {
     int fd = socket(AF_INET, SOCK_STREAM | (inheritable ? 0 : SOCK_CLOEXEC), 0);
     if (fd < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
     int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (reuse) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -33,9 +33,12 @@ int boundLoopbackSocket(int& port, bool inheritable = false) {
 
 }  // namespace
 
-int freeLoopbackPort() {
+int refusingLoopbackPort() {
+    // Never closed: the socket holds the port until the process ends. Without SO_REUSEADDR no
+    // other socket can bind it, and a bound socket that does not listen answers a connection
+    // with a reset.
     int port = 0;
-    close(boundLoopbackSocket(port));
+    boundLoopbackSocket(port, false, false);
     return port;
 }
 

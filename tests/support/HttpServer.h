@@ -5,8 +5,9 @@
 
 namespace pelora::test {
 
-// A loopback port that nothing listens on right now (bound, read and released).
-int freeLoopbackPort();
+// A loopback port that refuses every connection for as long as the tests run. (A port that was
+// merely free when asked could be taken meanwhile by a server of a test running beside this one.)
+int refusingLoopbackPort();
 // A socket listening on a free loopback port; `inheritable` leaves it open across exec.
 int listenOnLoopback(int& port, bool inheritable = false);
 
