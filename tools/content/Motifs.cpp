@@ -176,6 +176,89 @@ void doorwayBeyond(Canvas& c, Box d, DoorLock lock) {
     cairo_restore(cr);
 }
 
+// Through the open front door, the street outside in the evening, as the title's storefront
+// has it: a dusk sky over the brick facade opposite with its lit windows and green awning, the
+// road, the pavement's flagstones running out from the doorstep, and a lamp post already lit.
+void streetBeyond(Canvas& c, Box d) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_rectangle(cr, d.x, d.y, d.w, d.h);
+    cairo_clip(cr);
+    const Rgb skyTop{0.16, 0.12, 0.30}, skyLow{0.86, 0.52, 0.38};
+    const Rgb brick{0.541, 0.294, 0.196}, mortar{0.369, 0.184, 0.122}, green{0.184, 0.420, 0.310}, cream{0.953, 0.898, 0.816};
+    const Rgb lamp{1.0, 0.86, 0.55};
+    double lw = std::max(1.0, d.w * 0.01);
+    double roofY = d.py(0.2), kerbY = d.py(0.6), paveY = d.py(0.66);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, d.y, 0, kerbY);
+    cairo_pattern_add_color_stop_rgb(sky, 0, skyTop.r, skyTop.g, skyTop.b);
+    cairo_pattern_add_color_stop_rgb(sky, 1, skyLow.r, skyLow.g, skyLow.b);
+    cairo_rectangle(cr, d.x, d.y, d.w, kerbY - d.y);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    c.circle(d.px(0.8), d.py(0.07), d.w * 0.035, cream.alpha(0.9));  // the first star
+    // The facade across the road: brick under a cornice, a chimney against the sky.
+    c.rect({d.px(0.62), roofY - d.h * 0.06, d.w * 0.12, d.h * 0.07}, mortar);
+    Box facade{d.x, roofY, d.w, d.py(0.56) - roofY};
+    c.rect(facade, brick);
+    double rowH = std::max(3.0, d.h * 0.018);
+    for (int r = 0; facade.y + r * rowH < facade.y + facade.h; ++r) {
+        double y = facade.y + r * rowH;
+        c.line(d.x, y, d.x + d.w, y, mortar.alpha(0.7), std::max(0.6, lw * 0.5));
+        for (double x = d.x + (r % 2) * d.w * 0.07; x < d.x + d.w; x += d.w * 0.14) c.line(x, y, x, y + rowH, mortar.alpha(0.5), std::max(0.6, lw * 0.5));
+    }
+    c.rect({d.x, roofY - d.h * 0.012, d.w, d.h * 0.02}, cream.darker(0.3));
+    // Two lit windows upstairs, a shop window with its striped awning below.
+    // (The open leaf hides the doorway's left third: what matters stands to its right.)
+    for (double wx : {0.4, 0.72}) {
+        Box w{d.px(wx), d.py(0.25), d.w * 0.2, d.h * 0.1};
+        c.rect({w.x - lw * 2, w.y - lw * 2, w.w + lw * 4, w.h + lw * 4}, cream.darker(0.15));
+        c.rect(w, lamp.darker(0.05));
+        c.rect(w.sub(0.47, 0, 0.06, 1), green.darker(0.3));
+        c.rect(w.sub(0, 0.45, 1, 0.08), green.darker(0.3));
+    }
+    Box shop{d.px(0.38), d.py(0.445), d.w * 0.56, d.h * 0.115};
+    c.rect(shop, lamp.darker(0.1));
+    c.rect(shop.sub(0.485, 0, 0.03, 1), green.darker(0.3));
+    c.rect(shop.sub(0.1, 0.35, 0.25, 0.65), cream.darker(0.35));  // a table and a cup in the window
+    c.rect(shop.sub(0.2, 0.2, 0.05, 0.15), cream);
+        Box awning{d.px(0.34), d.py(0.4), d.w * 0.64, d.h * 0.045};
+    for (int k = 0; k < 8; ++k)
+        c.polygon({awning.px(k / 8.0), awning.y, awning.px((k + 1) / 8.0), awning.y, awning.px((k + 1) / 8.0 + 0.01), awning.y + awning.h,
+                   awning.px(k / 8.0 + 0.01), awning.y + awning.h},
+                  k % 2 ? cream : green);
+    // The road, its far kerb, and the near kerb where our pavement starts.
+    c.rect({d.x, d.py(0.56), d.w, kerbY - d.py(0.56)}, Rgb{0.42, 0.42, 0.44});
+    c.rect({d.x, kerbY, d.w, paveY - kerbY}, Rgb{0.24, 0.24, 0.28});
+    c.rect({d.x, paveY - d.h * 0.012, d.w, d.h * 0.012}, Rgb{0.6, 0.58, 0.56});
+    // The pavement in the evening light: flagstones, their joints running out from the door.
+    Box pave{d.x, paveY, d.w, d.y + d.h - paveY};
+    cairo_pattern_t* stone = cairo_pattern_create_linear(0, pave.y, 0, pave.y + pave.h);
+    cairo_pattern_add_color_stop_rgb(stone, 0, 0.52, 0.48, 0.50);
+    cairo_pattern_add_color_stop_rgb(stone, 1, 0.72, 0.64, 0.58);
+    cairo_rectangle(cr, pave.x, pave.y, pave.w, pave.h);
+    cairo_set_source(cr, stone);
+    cairo_fill(cr);
+    cairo_pattern_destroy(stone);
+    const Rgb joint{0.36, 0.33, 0.34, 0.7};
+    for (double t : {0.12, 0.28, 0.5, 0.78}) c.line(pave.x, pave.py(t), pave.x + pave.w, pave.py(t), joint, lw);
+    for (double f : {-0.6, -0.1, 0.4, 0.9, 1.4}) c.line(pave.px(0.25 + f * 0.5), pave.y, pave.px(f), pave.y + pave.h, joint, lw);
+    // The lamp post at the kerb, lit, its pool of light on the flagstones.
+    double px = d.px(0.86), top = d.py(0.3), foot = d.py(0.8);
+    Rgb iron{0.12, 0.14, 0.14};
+    glow(c, px, foot, d.w * 0.45, lamp, 0.45);
+    c.rect({px - d.w * 0.016, top, d.w * 0.032, foot - top}, iron);
+    c.rect({px - d.w * 0.035, foot - d.h * 0.02, d.w * 0.07, d.h * 0.02}, iron);
+    Box lantern{px - d.w * 0.05, top - d.h * 0.07, d.w * 0.1, d.h * 0.07};
+    glow(c, lantern.px(0.5), lantern.py(0.5), d.w * 0.3, lamp, 0.6);
+    c.polygon({lantern.x, lantern.y, lantern.x + lantern.w, lantern.y, lantern.px(0.8), lantern.y + lantern.h, lantern.px(0.2), lantern.y + lantern.h}, lamp);
+    c.polygon({lantern.px(-0.15), lantern.y, lantern.px(1.15), lantern.y, lantern.px(0.5), lantern.y - lantern.h * 0.4}, iron);
+    c.rect({lantern.px(0.2), lantern.y + lantern.h, lantern.w * 0.6, lantern.h * 0.12}, iron);
+    // The doorstep's light spilling out from the room behind us.
+    c.polygon({d.x, d.y + d.h, d.x + d.w, d.y + d.h, d.px(0.8), d.py(0.86), d.px(0.2), d.py(0.86)}, Rgb{1.0, 0.9, 0.65, 0.25});
+    cairo_restore(cr);
+}
+
 void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock lock) {
     Box frame = b.sub(0.2, 0.02, 0.6, 0.96);
     // Lit from outside once the bonus stage's hats are found: unlocked, its key still in it.
@@ -188,8 +271,11 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
         double w = std::max(3.0, leaf.w * 0.05);
         c.rect({leaf.x - w, leaf.y - w, leaf.w + 2 * w, leaf.h + w}, Rgb{1.0, 0.97, 0.8});
     }
-    if (opened(state)) {
-        doorwayBeyond(c, leaf, lock);
+    // The front door opened at the end: the street outside, not another room.
+    bool outside = is(state, "outside");
+    if (opened(state) || outside) {
+        if (outside) streetBeyond(c, leaf);
+        else doorwayBeyond(c, leaf, lock);
         c.polygon({leaf.x, leaf.y, leaf.px(0.35), leaf.py(0.06), leaf.px(0.35), leaf.py(0.94), leaf.x, leaf.y + leaf.h},
                   p.trim);
         return;
