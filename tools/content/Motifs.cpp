@@ -344,11 +344,14 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
     c.roundRectStroke(backPlate, backPlate.w * 0.4, kBrass.darker(0.45), std::max(1.0, backPlate.w * 0.08));
     for (double f : {0.1, 0.9}) c.circle(backPlate.px(0.5), backPlate.py(f), backPlate.w * 0.14, kBrass.darker(0.5));
     if (is(state, "nohandle")) {
-        // The lever is off: on the plate and the paint beside it, the lever's own outline left
-        // unworn and a little paler, so what belongs here is a handle that is a bar, not a knob.
-        c.roundRect(bar, lh * 0.5, p.trim.lighter(0.45));
-        c.roundRectStroke(bar, lh * 0.5, p.trim.darker(0.35), std::max(1.0, lh * 0.14));
-        c.circle(backPlate.px(0.5), lever, backPlate.w * 0.3, kBrass.darker(0.4));
+        // No handle fitted yet: the bare back plate, only the square hole its spindle goes
+        // through, dark, with nothing standing out of it.
+        double hole = backPlate.w * 0.44, cx = backPlate.px(0.5);
+        c.circle(cx, lever, backPlate.w * 0.42, kBrass.darker(0.35));  // the worn ring round it
+        c.circle(cx, lever, backPlate.w * 0.36, kBrass.darker(0.1));
+        c.rect({cx - hole / 2, lever - hole / 2, hole, hole}, kBlack);
+        c.rect({cx - hole / 2, lever + hole / 2 - std::max(1.0, hole * 0.16), hole, std::max(1.0, hole * 0.16)},
+               kBrass.lighter(0.3).alpha(0.6));  // the hole's lit lower edge
     } else {
         c.roundRect({bar.x + 1, bar.y + 2, bar.w, bar.h}, lh * 0.5, kBlack.alpha(0.3));
         c.roundRect(bar, lh * 0.5, kBrass);
