@@ -433,27 +433,24 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
             c.line(cx + std::sin(a) * r * inner, cy - std::cos(a) * r * inner, cx + std::sin(a) * r * 0.93,
                    cy - std::cos(a) * r * 0.93, kDark, std::max(1.0, width));
         }
-        const Rgb red{0.65, 0.15, 0.12};
+        // The minute hand is the same on every clock: its length and width on the minute dial.
+        const double minuteLength = r * 0.86, minuteWidth = r * 0.06;
         if (hours) {
-            // The snapped minute hand: its red collar left on the pin, and the hand itself fallen
-            // to the bottom of the glass, lying across, pointing at nothing.
-            double w = r * 0.05;
-            c.circle(cx, cy, r * 0.13, red);
-            // The fallen piece, tilted as it came to rest on the rim, torn at both ends.
-            cairo_t* cr = c.cr();
-            cairo_save(cr);
-            cairo_translate(cr, cx - r * 0.06, cy + r * 0.6);
-            cairo_rotate(cr, -0.16);
-            double l = r * 0.3;
-            c.rect({-l + r * 0.02, w * 0.9, 2 * l, w * 1.4}, Rgb{0, 0, 0, 0.18});
-            c.polygon({-l, -w * 0.7, -l + r * 0.04, -w * 0.1, -l + r * 0.01, w * 0.8, l, w * 0.6, l - r * 0.03, 0, l + r * 0.01, -w * 0.9},
-                      red);
-            cairo_restore(cr);
+            // The snapped minute hand: a ragged stub of it left on the pin, and the rest, spade tip
+            // and all, fallen to the bottom of the glass, lying askew and pointing at nothing.
+            const double fallen = 250, from = 0.32;
+            double dx = std::sin(fallen * M_PI / 180), dy = -std::cos(fallen * M_PI / 180);
+            double along = minuteLength * (from + 1) / 2;
+            double px = cx + r * 0.06 - dx * along, py = cy + r * 0.6 - dy * along;
+            minuteHand(c, px + r * 0.025, py + r * 0.045, fallen, minuteLength, minuteWidth, Rgb{0, 0, 0, 0.2}, from);
+            minuteHand(c, px, py, fallen, minuteLength, minuteWidth, kClockRed, from);
+            minuteHand(c, cx, cy, 35, minuteLength, minuteWidth, kClockRed, 0, 0.24);
+            c.circle(cx, cy, r * 0.09, kClockRed);
             hand(c, cx, cy, k.clock[0] * 30.0, r * 0.52, kDark, r * 0.11);
         } else {
-            hand(c, cx, cy, k.clock[1] * 30.0, r * 0.86, red, r * 0.06);
+            minuteHand(c, cx, cy, k.clock[1] * 30.0, minuteLength, minuteWidth, kClockRed);
         }
-        c.circle(cx, cy, r * 0.08, hours ? kDark : red);
+        c.circle(cx, cy, r * 0.08, hours ? kDark : kClockRed);
         return true;
     }
     if (on == "matches") {
