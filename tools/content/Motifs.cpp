@@ -1438,6 +1438,8 @@ void plate(Canvas& c, Box b, const Palette& p, std::string_view state) {
     if (state.size() == 1) c.label(std::to_string(n - 1), b.sub(0.3, 0.4, 0.4, 0.36), "Sans Bold", b.h * 0.3, kRed);
 }
 
+void paper(Canvas& c, Box b, const Palette& p, std::string_view state);
+
 // The fountain pen lies across its box, cap end at the lower left, nib at the upper right. Drawn
 // along its own length: the black barrel with a brass clip and band and a little ink window, the
 // grip, the brass nib. Dry, the window is clear glass; with ink ("ink") the window shows blue ink
@@ -1486,8 +1488,11 @@ void pen(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.circle(x(1.0) + T * 0.08, -T * 0.01, T * 0.05, kWhite.alpha(0.7));
     }
     cairo_restore(cr);
-    // The folded sheet banded round its barrel is a picture of its own, laid over the pen where
-    // the band sits, the part a tap takes (the sheet, Get_Paper00_00).
+    // The folded sheet banded round its barrel is a picture of its own in the pen's close-up,
+    // laid over the pen where the band sits, the part a tap takes (the sheet, Get_Paper00_00).
+    // Where the pen lies before it is taken ("sheet"), the sheet is drawn on it in that very
+    // place, so the pen in the drawer shows what its close-up will offer.
+    if (is(state, "sheet")) paper(c, b.sub(0.078, 0.4, 0.52, 0.52), p, "banded");
 }
 
 void paper(Canvas& c, Box b, const Palette& p, std::string_view state) {
