@@ -105,6 +105,7 @@ void CanvasRenderer::dropLayer() {
 }
 
 void CanvasRenderer::forgetTextures() {
+    outputHolds_ = false;
     dropLayer();
     for (auto& [bytes, p] : pictures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
@@ -232,7 +233,6 @@ void CanvasRenderer::findOpaque(const DrawList& list, size_t from, size_t to, in
 void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int outputW, int outputH, Under under) {
     // What slides in from off the canvas stays hidden behind the bars.
     const PixelBox canvasBox = canvasPixels();
-    SDL_Rect canvas{canvasBox.x0, canvasBox.y0, canvasBox.x1 - canvasBox.x0, canvasBox.y1 - canvasBox.y0};
     const PixelBox all{0, 0, outputW, outputH};
     // Software GL pays for every pixel it fills: what a later opaque rectangle paints over is
     // not drawn first (a wall under the one sliding over it, the room behind the item bar's
@@ -240,26 +240,32 @@ void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int
     findOpaque(list, from, to, outputW, outputH, true, nullptr);
     // Nothing to clear or copy under a frame the opaque boxes fill.
     PixelBox background = all;
-    if (under == Under::Layer && trim(background, opaque_, from)) {
+    if (under == Under::Layer && trim(background, opaque_, from) && clipTo(nullptr)) {
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    } else if (under == Under::Black && trim(background, opaque_, from)) {
+    } else if (under == Under::Black && trim(background, opaque_, from) && clipTo(nullptr)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // A clear ignores the clip rectangle: a box drawn again is filled instead.
+        if (part_) SDL_RenderFillRect(renderer_, nullptr);
+        else SDL_RenderClear(renderer_);
     }
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    const bool canvasShows = clipTo(&canvasBox);
     for (size_t i = from; i < to; ++i) {
         const DrawCmd& cmd = list[i];
         bool clipped = false;
         PixelBox v;
         const bool boxed = (cmd.kind == DrawCmd::Kind::Picture || cmd.kind == DrawCmd::Kind::Rect) && touchedPixels(cmd, v);
         if (boxed && v.empty()) continue;  // off the canvas
+        if (boxed && part_ && intersect(v, *part_).empty()) continue;  // outside the box drawn again
+        if (!canvasShows && cmd.kind != DrawCmd::Kind::Cover) continue;
         if (boxed && !opaque_.empty()) {
             if (!trim(v, opaque_, i + 1)) continue;
-            SDL_Rect r{v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0};
-            if (r.x != canvas.x || r.y != canvas.y || r.w != canvas.w || r.h != canvas.h) {
-                SDL_RenderSetClipRect(renderer_, &r);
+            if (v.x0 != canvasBox.x0 || v.y0 != canvasBox.y0 || v.x1 != canvasBox.x1 || v.y1 != canvasBox.y1) {
                 clipped = true;
+                if (!clipTo(&v)) {
+                    clipTo(&canvasBox);
+                    continue;  // it changes nothing in the box drawn again
+                }
             }
         }
         switch (cmd.kind) {
@@ -271,9 +277,23 @@ void CanvasRenderer::drawRange(const DrawList& list, size_t from, size_t to, int
                 clipped = true;
                 break;
         }
-        if (clipped) SDL_RenderSetClipRect(renderer_, &canvas);
+        if (clipped) clipTo(&canvasBox);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
+}
+
+bool CanvasRenderer::clipTo(const PixelBox* box) {
+    if (!box && !part_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+    PixelBox b = box ? *box : PixelBox{0, 0, outputW_, outputH_};
+    if (part_) b = intersect(b, *part_);
+    // An empty rectangle would turn clipping off: nothing is to be drawn then.
+    if (b.empty()) return false;
+    SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    return true;
 }
 
 bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH) {
@@ -294,7 +314,10 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
     if (!layer_) return false;
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, layer_);
+    const PixelBox* part = part_;
+    part_ = nullptr;  // the layer is drawn whole, into its own texture
     drawRange(list, 0, common, outputW, outputH, Under::Black);
+    part_ = part;
     SDL_SetRenderTarget(renderer_, before);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     layerCmds_.assign(list.begin(), list.begin() + long(common));
@@ -303,7 +326,7 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
     return true;
 }
 
-void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
+std::vector<PixelBox> CanvasRenderer::draw(const DrawList& list, int outputW, int outputH, bool onlyChanges) {
     ++draws_;
     drawing_ = &list;
     box_ = Letterbox::fit(float(outputW), float(outputH));
@@ -314,19 +337,38 @@ void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
         if (decodeScale_ > 0) forgetTextures();
         decodeScale_ = box_.scale;
     }
+    // Software GL pays for every pixel it fills, the same ones again in every frame: where the
+    // output still holds the last frame, only the boxes in which the lists differ are drawn
+    // (the loading scene's turning leaf and its bar, not the picture behind them).
+    const PixelBox whole{0, 0, outputW, outputH};
+    std::vector<PixelBox> boxes;
+    const bool partial = onlyChanges && outputHolds_ && heldW_ == outputW && heldH_ == outputH && !veiled_ &&
+                         changedBoxes(list, boxes);
+    if (!partial) boxes.assign(1, whole);
     bool layered = updateLayer(list, outputW, outputH);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (layered && layerCmds_.size() + 1 == list.size() && isBlackVeil(list.back(), outputW, outputH)) {
-        // A black veil over the layer alone (a fade from or to black) darkens the layer's copy
-        // instead of being drawn over it: one fill of the window rather than two.
-        const Uint8 keep = Uint8(255 - channel(list.back().color.a));
-        SDL_SetTextureColorMod(layer_, keep, keep, keep);
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        SDL_SetTextureColorMod(layer_, 255, 255, 255);
-    } else {
-        drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH,
-                  layered ? Under::Layer : Under::Black);
+    const bool veil = layered && layerCmds_.size() + 1 == list.size() && isBlackVeil(list.back(), outputW, outputH);
+    if (veil && partial) boxes.assign(1, whole);  // drawn one way or the other: the same everywhere
+    for (const PixelBox& b : boxes) {
+        part_ = b.x0 == 0 && b.y0 == 0 && b.x1 == outputW && b.y1 == outputH ? nullptr : &b;
+        clipTo(nullptr);
+        if (veil) {
+            // A black veil over the layer alone (a fade from or to black) darkens the layer's
+            // copy instead of being drawn over it: one fill of the window rather than two.
+            const Uint8 keep = Uint8(255 - channel(list.back().color.a));
+            SDL_SetTextureColorMod(layer_, keep, keep, keep);
+            SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+            SDL_SetTextureColorMod(layer_, 255, 255, 255);
+        } else {
+            drawRange(list, layered ? layerCmds_.size() : 0, list.size(), outputW, outputH,
+                      layered ? Under::Layer : Under::Black);
+        }
     }
+    part_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    veiled_ = veil;
+    outputHolds_ = true;
+    heldW_ = outputW;
+    heldH_ = outputH;
     // Texts not shown for a couple of seconds go (those inside the layer are kept by it), and
     // so do the pixels of a blur that stopped stepping.
     drawing_ = nullptr;
@@ -340,6 +382,7 @@ void CanvasRenderer::draw(const DrawList& list, int outputW, int outputH) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = texts_.erase(it);
     }
+    return boxes;
 }
 
 void CanvasRenderer::quad(SDL_Texture* texture, const Affine& xf, Rect r, Color c, float u0, float v0, float u1,
@@ -397,7 +440,7 @@ void CanvasRenderer::drawRect(const DrawCmd& cmd) {
 void CanvasRenderer::drawCover(const DrawCmd& cmd, int outputW, int outputH) {
     if (cmd.color.a <= 0) return;
     SDL_Color c = toSdl(cmd.color);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!clipTo(nullptr)) return;
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Rect all{0, 0, outputW, outputH};
@@ -576,10 +619,18 @@ void CanvasRenderer::drawPicture(const DrawCmd& cmd) {
 }
 
 void CanvasRenderer::drawText(const DrawCmd& cmd) {
-    if (cmd.text.empty() || cmd.fontSize <= 0 || cmd.color.a <= 0) return;
+    const TextPicture* t = nullptr;
+    Rect at;
+    if (!placeText(cmd, true, t, at) || !t) return;
+    quad(t->texture, cmd.xf, at, cmd.color, 0, 0, 1, 1, axisAligned(cmd.xf));
+}
+
+bool CanvasRenderer::placeText(const DrawCmd& cmd, bool make, const TextPicture*& block, Rect& at) {
+    block = nullptr;
+    if (cmd.text.empty() || cmd.fontSize <= 0 || cmd.color.a <= 0) return true;
     const Affine& xf = cmd.xf;
     float det = std::fabs(xf.a * xf.d - xf.b * xf.c);
-    if (det < 1e-8f || box_.scale <= 0) return;
+    if (det < 1e-8f || box_.scale <= 0) return true;
     // Rasterized at the size it covers on the output, so it stays crisp at any window size.
     float s = box_.scale * std::sqrt(det);
     // A text blown up by a tween is magnified beyond this size rather than rasterized larger.
@@ -596,6 +647,7 @@ void CanvasRenderer::drawText(const DrawCmd& cmd) {
     layout.align = index % 3;
     std::string key = layout.key();
     auto it = texts_.find(key);
+    if (it == texts_.end() && !make) return false;
     if (it == texts_.end()) {
         TextPicture t;
         if (SDL_Surface* block = text_->render(layout)) {
@@ -612,15 +664,102 @@ void CanvasRenderer::drawText(const DrawCmd& cmd) {
         }
         it = texts_.emplace(std::move(key), t).first;
     }
-    it->second.lastUsed = draws_;
+    if (make) it->second.lastUsed = draws_;
     const TextPicture& t = it->second;
-    if (!t.texture) return;
+    if (!t.texture) return true;
     float w = float(t.width) / s, h = float(t.height) / s;
     const Rect& r = cmd.local;
     int column = index % 3, row = index / 3;
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
     float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;
-    quad(t.texture, xf, {x, y, w, h}, cmd.color, 0, 0, 1, 1, axisAligned(xf));
+    block = &t;
+    at = {x, y, w, h};
+    return true;
+}
+
+bool CanvasRenderer::reach(const DrawCmd& cmd, bool make, PixelBox& out) {
+    out = {};
+    Rect r = cmd.local;
+    switch (cmd.kind) {
+        case DrawCmd::Kind::Cover: return false;
+        case DrawCmd::Kind::Rect: break;
+        case DrawCmd::Kind::Picture: r = fitted(cmd); break;
+        case DrawCmd::Kind::Text: {
+            const TextPicture* t = nullptr;
+            if (!placeText(cmd, make, t, r)) return false;
+            if (!t) return true;  // it draws nothing
+            break;
+        }
+    }
+    if (cmd.color.a <= 0) return true;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+        Vec2 o = box_.toOutput(cmd.xf.apply(corner));
+        x0 = std::min(x0, o.x), y0 = std::min(y0, o.y), x1 = std::max(x1, o.x), y1 = std::max(y1, o.y);
+    }
+    if (!(x0 <= x1 && y0 <= y1) || x1 - x0 > 1e6f || y1 - y0 > 1e6f) return false;
+    // Two pixels more each way: a glyph block snapped to whole pixels, rounding at the edges.
+    constexpr float kMargin = 2;
+    out = intersect({int(std::floor(std::max(x0 - kMargin, -1.0f))), int(std::floor(std::max(y0 - kMargin, -1.0f))),
+                     int(std::ceil(std::min(x1 + kMargin, float(outputW_) + 1))),
+                     int(std::ceil(std::min(y1 + kMargin, float(outputH_) + 1)))},
+                    {0, 0, outputW_, outputH_});
+    return true;
+}
+
+namespace {
+
+long long area(const PixelBox& b) { return b.empty() ? 0 : (long long)(b.x1 - b.x0) * (b.y1 - b.y0); }
+PixelBox joined(const PixelBox& a, const PixelBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+}  // namespace
+
+bool CanvasRenderer::changedBoxes(const DrawList& list, std::vector<PixelBox>& out) {
+    out.clear();
+    const DrawList& last = previous_;
+    // What lies between the same first and the same last commands differs; a pixel none of
+    // those commands (of either list) touches is the same in both frames.
+    size_t first = 0;
+    while (first < last.size() && first < list.size() && last[first] == list[first]) ++first;
+    size_t tail = 0;
+    while (tail < last.size() - first && tail < list.size() - first &&
+           last[last.size() - 1 - tail] == list[list.size() - 1 - tail])
+        ++tail;
+    std::vector<PixelBox> boxes;
+    auto add = [&](const DrawList& l, bool make) {
+        for (size_t i = first; i + tail < l.size(); ++i) {
+            PixelBox b;
+            if (!reach(l[i], make, b)) return false;
+            if (!b.empty()) boxes.push_back(b);
+        }
+        return true;
+    };
+    if (!add(last, false) || !add(list, true)) return false;
+    // Boxes that touch or lie close are drawn as one; a few boxes at most.
+    constexpr int kNear = 16;
+    constexpr size_t kMostBoxes = 4;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                const PixelBox& a = boxes[i];
+                const PixelBox& b = boxes[j];
+                bool near = a.x0 <= b.x1 + kNear && b.x0 <= a.x1 + kNear && a.y0 <= b.y1 + kNear && b.y0 <= a.y1 + kNear;
+                if (near || boxes.size() > kMostBoxes) {
+                    boxes[i] = joined(a, b);
+                    boxes.erase(boxes.begin() + long(j));
+                    merged = true;
+                }
+            }
+    }
+    // Most of the output changing is drawn whole.
+    long long changed = 0;
+    for (const PixelBox& b : boxes) changed += area(b);
+    if (changed * 4 > (long long)outputW_ * outputH_ * 3) return false;
+    out = std::move(boxes);
+    return true;
 }
 
 void CanvasRenderer::releaseUnused(const DrawList& inUse) { release(inUse, budget_); }

@@ -46,8 +46,13 @@ public:
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    // Clears the output to black and draws the list, letterboxed, into it.
-    void draw(const DrawList& list, int outputW, int outputH);
+    // Clears the output to black and draws the list, letterboxed, into it. With `onlyChanges`,
+    // while the output still holds the last list drawn into it, only the pixels where the two
+    // lists differ are drawn again (the rest is left as it is). Returns the boxes of output
+    // drawn: the whole output, or those of the changes (none when nothing changed).
+    std::vector<PixelBox> draw(const DrawList& list, int outputW, int outputH, bool onlyChanges = false);
+    // The output's pixels were lost (a reset device or render targets): the next draw is whole.
+    void outputLost() { outputHolds_ = false; }
     // Reads back what draw() left in the output and writes it as PNG.
     bool savePng(int outputW, int outputH, const std::string& path, std::string& error);
 
@@ -89,6 +94,18 @@ private:
     void drawRect(const DrawCmd& cmd);
     void drawPicture(const DrawCmd& cmd);
     void drawText(const DrawCmd& cmd);
+    // Where a text command's rendered block goes, in its local space, and the block (null when
+    // nothing shows); rendered now when `make`, otherwise false when it is not rendered yet.
+    bool placeText(const DrawCmd& cmd, bool make, const TextPicture*& block, Rect& at);
+    // The output pixels a command may touch, grown by a pixel or two of rounding; false when it
+    // cannot tell (a cover, a text not rendered); an empty box when it touches none.
+    bool reach(const DrawCmd& cmd, bool make, PixelBox& out);
+    // The boxes of output in which the list differs from the one drawn last; false when the
+    // whole output is to be drawn.
+    bool changedBoxes(const DrawList& list, std::vector<PixelBox>& out);
+    // Sets the clip rectangle to `box` (null: the whole output) within the box being drawn
+    // again, if any; false when nothing of it is left to draw.
+    bool clipTo(const PixelBox* box);
     void drawCover(const DrawCmd& cmd, int outputW, int outputH);
     Picture* picture(const Sprite& sprite);
     // The picture's pixels as the output needs them (large ones fitted to its scale), decoded
@@ -170,6 +187,11 @@ private:
     SDL_Texture* layer_ = nullptr;
     DrawList layerCmds_;
     int layerW_ = 0, layerH_ = 0;
+    // The output holds previous_, drawn at this size: a draw of only the changes may follow.
+    bool outputHolds_ = false;
+    int heldW_ = 0, heldH_ = 0;
+    bool veiled_ = false;               // the last draw darkened the layer for a black veil
+    const PixelBox* part_ = nullptr;    // the box being drawn again, while one is
 };
 
 }  // namespace pelora

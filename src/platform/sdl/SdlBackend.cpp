@@ -53,6 +53,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fu
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(b->renderer_, &info) == 0) Log(std::string("window: renderer ") + info.name);
     b->canvas_ = std::make_unique<CanvasRenderer>(b->renderer_);
+    if (SDL_GetRendererInfo(b->renderer_, &info) == 0 && std::strcmp(info.name, "opengl") == 0) b->findCopySubBuffer();
     // The texture cache's budget in MiB, for measuring (bench/): PELORA_TEXTURE_CACHE_MB.
     if (const char* mb = SDL_getenv("PELORA_TEXTURE_CACHE_MB"); mb && *mb)
         b->canvas_->setCacheBudget(size_t(std::max(0, std::atoi(mb))) << 20);
@@ -63,6 +64,48 @@ std::unique_ptr<SdlBackend> SdlBackend::create(int windowW, int windowH, bool fu
     b->start_ = SDL_GetPerformanceCounter();
     b->frequency_ = double(SDL_GetPerformanceFrequency());
     return b;
+}
+
+void SdlBackend::findCopySubBuffer() {
+#ifndef __EMSCRIPTEN__
+    // For measuring the whole frames against the boxes (bench/): PELORA_WHOLE_FRAMES=1.
+    if (const char* whole = SDL_getenv("PELORA_WHOLE_FRAMES"); whole && std::strcmp(whole, "1") == 0) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // A GPU redraws a frame for next to nothing and may flip its buffers: only a software
+    // rasterizer, which pays for every pixel, is worth it.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    const char* gl = reinterpret_cast<const char*>(name);
+    if (!gl || !(std::strstr(gl, "llvmpipe") || std::strstr(gl, "softpipe") || std::strstr(gl, "Software Rasterizer")))
+        return;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using CurrentContext = void* (*)();
+    using QueryContext = int (*)(void*, void*, int, int*);
+    using QueryExtensions = const char* (*)(void*, int);
+    auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto context = reinterpret_cast<CurrentContext>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    auto queryContext = reinterpret_cast<QueryContext>(SDL_GL_GetProcAddress("glXQueryContext"));
+    auto extensions = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<decltype(copySubBuffer_)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    auto queryDrawable = reinterpret_cast<decltype(glxQueryDrawable_)>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!display || !drawable || !context || !queryContext || !extensions || !copy || !queryDrawable) return;
+    void* dpy = display();
+    unsigned long window = drawable();
+    void* ctx = context();
+    int screen = 0;
+    if (!dpy || !window || !ctx || queryContext(dpy, ctx, 0x800C /* GLX_SCREEN */, &screen) != 0) return;
+    const char* list = extensions(dpy, screen);
+    if (!list || !std::strstr(list, "GLX_MESA_copy_sub_buffer")) return;
+    copySubBuffer_ = copy;
+    glxQueryDrawable_ = queryDrawable;
+    glxDisplay_ = dpy;
+    glxDrawable_ = window;
+    Log(std::string("window: ") + gl + " redraws and shows only what changed in a frame");
+#endif
 }
 
 SdlBackend::~SdlBackend() {
@@ -98,6 +141,8 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
             case SDL_RENDER_DEVICE_RESET:
             case SDL_RENDER_TARGETS_RESET:
                 if (e.type == SDL_RENDER_DEVICE_RESET) canvas_->forgetTextures();
+                canvas_->outputLost();
+                showWhole_ = true;
                 once(redraw, Kind::Redraw);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -152,6 +197,7 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
                     case SDL_WINDOWEVENT_RESTORED:
                         if (minimized_) out.push_back({Kind::Resume, {}});
                         minimized_ = false;
+                        showWhole_ = true;
                         once(redraw, Kind::Redraw);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -160,10 +206,15 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
                             windowedW_ = e.window.data1;
                             windowedH_ = e.window.data2;
                         }
+                        resized_ = true;
                         once(redraw, Kind::Redraw);
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_RESIZED: once(redraw, Kind::Redraw); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        resized_ = e.window.event == SDL_WINDOWEVENT_RESIZED || resized_;
+                        showWhole_ = true;
+                        once(redraw, Kind::Redraw);
+                        break;
                     default: break;
                 }
                 break;
@@ -172,24 +223,48 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
     }
 }
 
-void SdlBackend::draw(const DrawList& list, int& outputW, int& outputH) {
-    outputW = outputH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    canvas_->draw(list, outputW, outputH);
+void SdlBackend::drawAndShow(const DrawList& list, const std::function<void(int, int)>& beforeShowing) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<PixelBox> boxes = canvas_->draw(list, w, h, copySubBuffer_ != nullptr);
+    if (beforeShowing) beforeShowing(w, h);
+    // While the window takes a new size its frames are swapped in whole: GL sizes its buffers
+    // anew at a swap, and a box beyond the old buffer would be an X error. Boxes are copied
+    // again once the size has held for a while and the window is the size drawn.
+    constexpr int kSettlingFrames = 12;
+    settled_ = w == shownW_ && h == shownH_ && !resized_ ? settled_ + 1 : 0;
+    shownW_ = w;
+    shownH_ = h;
+    resized_ = false;
+    bool copy = copySubBuffer_ && settled_ >= kSettlingFrames;
+    if (copy) {
+        unsigned int drawableW = 0, drawableH = 0;
+        glxQueryDrawable_(glxDisplay_, glxDrawable_, 0x801D /* GLX_WIDTH */, &drawableW);
+        glxQueryDrawable_(glxDisplay_, glxDrawable_, 0x801E /* GLX_HEIGHT */, &drawableH);
+        copy = int(drawableW) == w && int(drawableH) == h;
+    }
+    if (!copy) {
+        SDL_RenderPresent(renderer_);
+        // Afterwards the back buffer's content is undefined: the next frame is drawn whole.
+        if (copySubBuffer_) canvas_->outputLost();
+        showWhole_ = true;
+        settled_ = std::min(settled_, kSettlingFrames);
+        return;
+    }
+    if (showWhole_) boxes.assign(1, PixelBox{0, 0, w, h});
+    showWhole_ = false;
+    SDL_RenderFlush(renderer_);
+    // GL counts rows from the bottom.
+    for (const PixelBox& b : boxes)
+        if (!b.empty()) copySubBuffer_(glxDisplay_, glxDrawable_, b.x0, h - b.y1, b.x1 - b.x0, b.y1 - b.y0);
 }
 
-void SdlBackend::present(const DrawList& list) {
-    int w, h;
-    draw(list, w, h);
-    SDL_RenderPresent(renderer_);
-}
+void SdlBackend::present(const DrawList& list) { drawAndShow(list, nullptr); }
 
 bool SdlBackend::screenshot(const DrawList& list, const std::string& path, std::string& error) {
-    int w, h;
-    draw(list, w, h);
+    bool ok = false;
     // Read before presenting: afterwards the back buffer's content is undefined.
-    bool ok = canvas_->savePng(w, h, path, error);
-    SDL_RenderPresent(renderer_);
+    drawAndShow(list, [&](int w, int h) { ok = canvas_->savePng(w, h, path, error); });
     return ok;
 }
 

@@ -50,7 +50,12 @@ public:
 
 private:
     SdlBackend() = default;
-    void draw(const DrawList& list, int& outputW, int& outputH);
+    // Draws the list and shows it: the boxes of the window that changed where they can be
+    // shown alone, else the whole frame.
+    void drawAndShow(const DrawList& list, const std::function<void(int, int)>& beforeShowing);
+    // Software GL under X: the back buffer is copied to the window box by box
+    // (GLX_MESA_copy_sub_buffer) and never swapped, so that it keeps the last frame.
+    void findCopySubBuffer();
     bool toCanvas(int windowX, int windowY, Vec2& canvas) const;
 
     SDL_Window* window_ = nullptr;
@@ -64,6 +69,14 @@ private:
     bool minimized_ = false;
     int windowedW_ = 0, windowedH_ = 0;
     unsigned lastWheel_ = 0;  // when the wheel last moved (SDL ticks)
+    void (*copySubBuffer_)(void*, unsigned long, int, int, int, int) = nullptr;
+    void (*glxQueryDrawable_)(void*, unsigned long, int, unsigned int*) = nullptr;
+    void* glxDisplay_ = nullptr;
+    unsigned long glxDrawable_ = 0;
+    bool showWhole_ = true;  // the window lost what it showed: the next frame is copied whole
+    bool resized_ = false;   // the window changed its size: the next frame is swapped in whole
+    int shownW_ = 0, shownH_ = 0;
+    int settled_ = 0;        // frames shown at this size
 };
 
 }  // namespace pelora
