@@ -658,7 +658,7 @@ void pushPin(Canvas& c, double x, double y, Rgb colour, double s) {
 }
 
 // One of the board's own papers, a little askew under its pin: the café's flyer, a snapshot, an
-// index card of scribbled lines. Nothing on them reads as a word or a number, so none of them
+// index card of scribbled lines, a postcard, a ticket stub. Nothing on them reads as a word or a number, so none of them
 // passes for a clue.
 void boardPaper(Canvas& c, Box b, int kind, int seed, double tilt, const Palette& p, double s) {
     cairo_t* cr = c.cr();
@@ -674,7 +674,7 @@ void boardPaper(Canvas& c, Box b, int kind, int seed, double tilt, const Palette
             c.line(lines.x, y, lines.x + lines.w * len, y, ink.alpha(0.7), std::max(1.0, 2.2 * s));
         }
     };
-    switch (kind % 3) {
+    switch (kind % 5) {
         case 0: {  // the café's own flyer: a coloured head, a cup, a few lines
             c.rect(at, Rgb{0.98, 0.96, 0.9});
             c.rect(at.sub(0, 0, 1, 0.22), p.accent);
@@ -694,16 +694,41 @@ void boardPaper(Canvas& c, Box b, int kind, int seed, double tilt, const Palette
             c.circle(pic.px(0.76), pic.py(0.26), pic.h * 0.1, Rgb{1, 0.85, 0.4});
             break;
         }
-        default:  // an index card with a ruled head and lines in pencil
+        case 2:  // an index card with a ruled head and lines in pencil
             c.rect(at, Rgb{0.99, 0.93, 0.72});
             c.line(at.x, at.py(0.24), at.x + at.w, at.py(0.24), Rgb{0.85, 0.35, 0.3, 0.8}, std::max(1.0, 1.5 * s));
             scribble(at.sub(0.1, 0.36, 0.8, 0.54), 4);
             break;
+        case 3: {  // a postcard: a stamp in its corner, the address lines beside a wavy postmark
+            c.rect(at, Rgb{0.93, 0.9, 0.84});
+            Box stamp = at.sub(0.68, 0.1, 0.22, 0.3);
+            c.rect(stamp, Rgb{0.75, 0.3, 0.28});
+            c.rect(stamp.sub(0.2, 0.2, 0.6, 0.6), Rgb{0.95, 0.85, 0.6});
+            for (int k = 0; k < 3; ++k) {
+                double y = at.py(0.2 + 0.08 * k);
+                c.polyline({at.px(0.42), y, at.px(0.5), y - 2 * s, at.px(0.58), y, at.px(0.66), y - 2 * s}, ink.alpha(0.5), std::max(1.0, 1.2 * s));
+            }
+            c.line(at.px(0.5), at.py(0.5), at.px(0.5), at.py(0.9), ink.alpha(0.35), std::max(1.0, 1.2 * s));
+            scribble(at.sub(0.56, 0.55, 0.36, 0.32), 3);
+            break;
+        }
+        default: {  // a concert ticket's stub: a coloured band, a torn perforated end
+            c.rect(at, p.accent.lighter(0.45));
+            c.rect(at.sub(0, 0.7, 1, 0.3), p.accent.darker(0.1));
+            for (int k = 0; k < 6; ++k) c.circle(at.px((k + 0.5) / 6), at.py(0.7), std::max(0.8, 1.3 * s), Rgb{0.72, 0.55, 0.36});
+            c.circle(at.px(0.5), at.py(0.36), at.minSide() * 0.2, p.ink.alpha(0.6));
+            c.circle(at.px(0.5), at.py(0.36), at.minSide() * 0.06, p.accent.lighter(0.45));
+            break;
+        }
     }
     cairo_restore(cr);
-    const Rgb pins[3] = {Rgb{0.25, 0.45, 0.75}, Rgb{0.95, 0.8, 0.3}, Rgb{0.3, 0.6, 0.35}};
-    pushPin(c, b.px(0.5), b.y + 7 * s, pins[kind % 3], s);
+    const Rgb pins[5] = {Rgb{0.25, 0.45, 0.75}, Rgb{0.95, 0.8, 0.3}, Rgb{0.3, 0.6, 0.35}, Rgb{0.95, 0.95, 0.95}, Rgb{0.25, 0.45, 0.75}};
+    pushPin(c, b.px(0.5), b.y + 7 * s, pins[kind % 5], s);
 }
+
+// Each kind of paper's height over its width: a flyer, a snapshot near square, an index card and
+// a postcard lying long, a ticket stub upright.
+const double kPaperShapes[5] = {1.3, 1.1, 0.68, 0.7, 1.5};
 
 }  // namespace
 
@@ -736,15 +761,26 @@ void noticeBoard(Canvas& c, Box b, Box card, const Palette& p, double s, int see
           in.y + in.h - card.y - card.h - 2 * gap},
          true},
     };
-    int kind = int(hash(seed, 0, 11) * 3);
-    for (const Strip& st : strips) {
+    int kind = int(hash(seed, 0, 11) * 5);
+    for (Strip st : strips) {
+        // A side strip wider than it is tall takes its papers side by side.
+        if (!st.across && st.box.w > st.box.h * 1.2) st.across = true;
         double narrow = st.across ? st.box.h : st.box.w, along = st.across ? st.box.w : st.box.h;
         if (narrow < 44 * s) continue;
-        int n = std::clamp(int(along / (narrow * 1.15)), 1, 3);
+        int n = std::clamp(int(along / (narrow * (st.across ? 0.95 : 1.15))), 1, 3);
+        if (n == 1 && narrow >= 80 * s && along >= 80 * s) {
+            // Room for one paper only: two smaller ones, overlapping, one high and one low.
+            for (int k = 0; k < 2; ++k, ++kind) {
+                double tall = std::clamp(kPaperShapes[kind % 5], 0.75, 1.2);
+                double w = std::min(st.box.w * 0.62, st.box.h * 0.62 / tall), h = w * tall;
+                double cx = st.box.px(k ? 0.64 : 0.36), cy = st.box.py(k ? 0.66 : 0.34);
+                boardPaper(c, {cx - w / 2, cy - h / 2, w, h}, kind, seed, (hash(kind, 7, seed) - 0.5) * 0.3, p, s);
+            }
+            continue;
+        }
         double cell = along / n;
         for (int k = 0; k < n; ++k, ++kind) {
-            // Its long side upright: a flyer, a snapshot near square, an index card lying long.
-            double tall = kind % 3 == 0 ? 1.3 : kind % 3 == 1 ? 1.1 : 0.68;
+            double tall = kPaperShapes[kind % 5];
             double lw = st.across ? cell * 0.85 : narrow * 0.9, lh = st.across ? narrow * 0.9 : cell * 0.85;
             double w = std::min(lw, lh / tall), h = w * tall;
             double cx = st.across ? st.box.x + cell * (k + 0.5) : st.box.px(0.5);
