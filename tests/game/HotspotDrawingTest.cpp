@@ -246,6 +246,40 @@ TEST(HotspotDrawing, EachNativeAdCardHangsOnItsNoticeBoardClearOfButtonsAndThing
     }
 }
 
+// The furnishing of the rooms and walls (windows with their curtains and rails, lamps, pictures,
+// shelves) keeps clear of the buttons over them: the header's, the back button over a wall and
+// the turning arrows over a room.
+TEST(HotspotDrawing, NoFurnishingLiesUnderAButton) {
+    Json drawn = readJson(test::gamePack() + "/drawn.json");
+    test::World w(test::gameScene(Platform::Android));
+    w.startGame();
+    w.advance(3);
+    auto placed = [&](const char* name) {
+        auto all = w.engine.activeScene()->all(name);
+        EXPECT_FALSE(all.empty()) << name;
+        Rect l = all.front()->rect().rect();
+        Affine xf = all.front()->rect().worldMatrix();
+        Vec2 a = xf.apply({l.x, l.y}), b = xf.apply({l.x + l.w, l.y + l.h});
+        return Box{std::min(a.x, b.x), 1334 - std::max(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    const std::map<std::string, Box> overRooms = {{"MenuBtn", placed("MenuBtn")}, {"CameraMenuBtn", placed("CameraMenuBtn")},
+                                                  {"turnLBtn", placed("turnLBtn")}, {"turnRBtn", placed("turnRBtn")}};
+    const std::map<std::string, Box> overWalls = {{"MenuBtn", placed("MenuBtn")}, {"CameraMenuBtn", placed("CameraMenuBtn")},
+                                                  {"zoomDBtn", placed("zoomDBtn")}};
+    int checked = 0;
+    for (auto& [picture, marks] : drawn.at("pictures").items()) {
+        bool room = picture.size() == 9 && (picture.rfind("room", 0) == 0 || picture.rfind("Room", 0) == 0);
+        if (!room && picture.find("Wall") == std::string::npos) continue;
+        for (auto& [mark, r] : marks.items()) {
+            if (mark.rfind("furnishing:", 0) != 0) continue;
+            ++checked;
+            for (auto& [button, b] : room ? overRooms : overWalls)
+                EXPECT_FALSE(overlap(boxOf(r), b)) << picture << ": a furnishing at " << text(boxOf(r)) << " lies under " << button;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
 // A hat of the bonus stage lies on its room picture where its wall's shelf is drawn there, as
 // it lies on that shelf on its wall: the lying picture's shadow on the plank, in every state of
 // the room.

@@ -342,39 +342,38 @@ std::vector<Prop> candidatesOf(int room, int wall) {
     auto pendantAt = [](double x) { return Prop{Prop::Pendant, {x - 36, kTop, 72, 70}}; };
     switch (room * 2 + wall) {
         case 0:  // the entrance, by the front door: a window over the sign, two pictures
-            return {{Prop::Window, {225, 215, 300, 130}}, {Prop::Frame, {60, 400, 150, 120}, 0},
-                    {Prop::Frame, {540, 420, 150, 120}, 1}, pendantAt(120), pendantAt(630)};
+            return {{Prop::Window, {280, 215, 220, 130}}, {Prop::Frame, {60, 400, 150, 120}, 0},
+                    {Prop::Frame, {540, 420, 150, 120}, 1}, pendantAt(560)};
         case 1:  // the entrance, by the lamp: a window, a picture of beans, a shelf of cups
-            return {{Prop::Window, {400, 215, 260, 130}}, {Prop::Frame, {70, 300, 160, 130}, 3},
-                    {Prop::Shelf, {500, 560, 210, 130}, 1}, pendantAt(170)};
+            return {{Prop::Window, {380, 215, 200, 130}}, {Prop::Frame, {70, 300, 160, 130}, 3},
+                    {Prop::Shelf, {500, 560, 210, 130}, 1}, pendantAt(300)};
         case 2:  // the counter, by the mailbox: a window, a shelf of jars and cups, a picture
-            return {{Prop::Window, {100, 215, 280, 130}}, {Prop::Shelf, {40, 500, 200, 130}, 1},
+            return {{Prop::Window, {280, 215, 220, 130}}, {Prop::Shelf, {40, 420, 200, 130}, 1},
                     {Prop::Frame, {525, 390, 160, 125}, 3}, pendantAt(560)};
         case 3:  // the counter, by the dog: the menu board and a shelf of jars
-            return {{Prop::Menu, {330, 390, 170, 210}}, {Prop::Shelf, {510, 560, 200, 130}, 0},
-                    {Prop::Frame, {520, 250, 150, 110}, 1}, pendantAt(150)};
-        case 4:  // the music corner, by its door: the notice board, a window, records on the wall
-            return {{Prop::Window, {530, 222, 170, 124}}, {Prop::Frame, {60, 390, 150, 130}, 2},
-                    {Prop::Frame, {560, 390, 130, 130}, 2}};
+            return {{Prop::Menu, {330, 390, 170, 210}}, {Prop::Shelf, {524, 560, 190, 130}, 0},
+                    {Prop::Frame, {520, 262, 150, 110}, 1}, pendantAt(420)};
+        case 4:  // the music corner, by its door: the notice board, records on the wall and on a shelf
+            return {{Prop::Frame, {60, 390, 150, 130}, 2}, {Prop::Frame, {560, 390, 130, 130}, 2},
+                    {Prop::Shelf, {280, 600, 200, 120}, 2}};
         case 5:  // the music corner, by the gramophone: shelves of books, a record, a window
-            return {{Prop::Window, {220, 215, 260, 130}}, {Prop::Frame, {320, 420, 150, 150}, 2},
+            return {{Prop::Window, {280, 215, 220, 130}}, {Prop::Frame, {320, 420, 150, 150}, 2},
                     {Prop::Shelf, {40, 600, 210, 130}, 2}, {Prop::Shelf, {500, 600, 210, 130}, 2},
                     {Prop::Frame, {540, 400, 150, 120}, 0}, pendantAt(560)};
-        case 6:  // the shelf room, by its two doors: a window, the notice board between two pictures
-            return {{Prop::Window, {200, 215, 350, 130}}, {Prop::Frame, {34, 420, 130, 110}, 1},
-                    {Prop::Frame, {588, 425, 118, 100}, 0}};
+        case 6:  // the shelf room, by its two doors: a window over the notice board
+            return {{Prop::Window, {280, 215, 300, 130}}};
         case 7:  // the shelf room, by the clock: a window, books, a picture
-            return {{Prop::Window, {50, 215, 230, 130}}, {Prop::Shelf, {40, 600, 210, 130}, 2},
-                    {Prop::Frame, {300, 640, 150, 110}, 0}, pendantAt(600)};
-        case 8:  // the roastery, by the box: the notice board, sacks of beans, a shelf of jars
-            return {{Prop::Window, {530, 222, 170, 124}}, {Prop::Shelf, {470, 600, 210, 140}, 0},
-                    {Prop::Sack, {265, 850, 105, 137}}, {Prop::Sack, {384, 885, 86, 102}}, pendantAt(560)};
+            return {{Prop::Window, {290, 215, 190, 130}}, {Prop::Shelf, {40, 600, 210, 130}, 2},
+                    {Prop::Frame, {300, 640, 150, 110}, 0}, pendantAt(570)};
+        case 8:  // the roastery, by the box: the notice board, a picture of beans, sacks of beans, a shelf of jars
+            return {{Prop::Frame, {520, 400, 150, 110}, 3}, {Prop::Shelf, {470, 600, 210, 140}, 0},
+                    {Prop::Sack, {265, 850, 105, 137}}, {Prop::Sack, {384, 885, 86, 102}}};
         case 9:  // the roastery, by the roaster: shelves of jars, a picture of beans
-            return {{Prop::Window, {230, 215, 290, 130}}, {Prop::Shelf, {40, 520, 210, 140}, 0},
+            return {{Prop::Window, {280, 215, 250, 130}}, {Prop::Shelf, {40, 520, 210, 140}, 0},
                     {Prop::Frame, {300, 420, 150, 110}, 3}, {Prop::Shelf, {500, 520, 210, 140}, 0}};
-        case 10:  // the back room, by the camera: the notice board, a window, a picture, a wall lamp
-            return {{Prop::Window, {530, 222, 170, 124}}, {Prop::Frame, {70, 420, 140, 150}, 0},
-                    {Prop::Sconce, {330, 430, 90, 60}}, pendantAt(600)};
+        case 10:  // the back room, by the camera: the notice board, a picture, a wall lamp, books
+            return {{Prop::Frame, {70, 420, 140, 150}, 0}, {Prop::Sconce, {330, 430, 90, 60}},
+                    {Prop::Shelf, {50, 620, 190, 120}, 2}};
         default:  // the back room, by the seal: two pictures and a shelf of books
             return {{Prop::Frame, {70, 420, 140, 150}, 3}, {Prop::Frame, {560, 430, 130, 150}, 0},
                     {Prop::Shelf, {500, 610, 210, 120}, 2}, pendantAt(375)};
@@ -397,7 +396,37 @@ Box onRoomPicture(const Prop& prop, int wall) {
     if (prop.kind == Prop::Sack) y = kRoomFloor - (kWallFloor - (b.y + b.h)) / 2 - h;
     else if (prop.kind == Prop::Pendant) y = kTop;
     else y = kTop + (b.y + b.h / 2 - kTop) * 0.78 - h / 2;
+    // A window's rail stays below the header's buttons there too.
+    if (prop.kind == Prop::Window) y = std::max(y, 232 + 22 * kRoomScale);
     return {x, y, w, h};
+}
+
+// How far a prop's drawing reaches beyond its box at a scale: a window's curtains, sill and
+// rail, a pendant's shade below the ceiling.
+Box reachOf(const Prop& prop, Box at, double s) {
+    switch (prop.kind) {
+        case Prop::Window: return {at.x - 34 * s, at.y - 22 * s, at.w + 68 * s, at.h + 42 * s};
+        case Prop::Pendant: return {at.px(0.5) - 34 * s, kTop - 10, 68 * s, 42 * s + 28 * s};
+        case Prop::Sconce: return {at.px(0.5) - 26 * s, at.py(0.3) - 6 * s, 52 * s, 36 * s};
+        default: return at;
+    }
+}
+
+// The buttons over the pictures, in both banner layouts: the header's menu and camera at the top
+// left of every picture (the bar is as tall as the top banner, and the buttons hang below it),
+// the back button at the top right of a wall view, the turning arrows at the sides of a room.
+struct OverButton {
+    Box box;
+    bool onWall, onRoom;
+};
+const OverButton kButtons[] = {{{20, 128, 100, 100}, true, true},   {{140, 128, 100, 100}, true, true},
+                               {{620, 130, 120, 120}, true, false}, {{10, 547, 120, 120}, false, true},
+                               {{620, 547, 120, 120}, false, true}};
+
+bool clearOfButtons(const Box& reach, bool onRoom) {
+    for (const OverButton& b : kButtons)
+        if ((onRoom ? b.onRoom : b.onWall) && overlaps(reach, b.box, 4)) return false;
+    return true;
 }
 
 // The candidates of a wall that stand clear of its objects on both pictures and of each other,
@@ -435,11 +464,17 @@ std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
     for (const Box& on : clear.resting[wall]) {
         // The lying picture's shadow falls at 0.86 of its height: the shelf's top is there.
         Prop ledge{Prop::Ledge, {on.x - 12, on.y + on.h * 0.84, on.w + 24, 30}};
+        // On the room picture it hangs higher where a turning arrow would cover it there (the
+        // layout lays the hat on it there: extraOnRooms).
+        Box onRoom = onRoomPicture(ledge, wall);
+        while (!clearOfButtons(onRoom, true) && onRoom.y > kTop) onRoom.y -= 1;
+        ledge.onRoom = onRoom;
         ledge.viewOnly = !freeOnRoom(onRoomPicture(ledge, wall));
         out.push_back(ledge);
     }
     for (const Prop& prop : candidatesOf(room, wall)) {
         bool free = !overlaps(prop.box, {0, 0, 750, 120}, 0);  // under the header bar nothing would be seen
+        free = free && clearOfButtons(reachOf(prop, prop.box, 1), false) && clearOfButtons(reachOf(prop, onRoomPicture(prop, wall), kRoomScale), true);
         for (const Box& t : clear.onView[wall]) free = free && !overlaps(prop.box, t, 14);
         free = free && freeOnRoom(onRoomPicture(prop, wall));
         for (const Prop& o : out) free = free && !overlaps(prop.box, o.box, 14);
@@ -614,6 +649,7 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int w
 
     // Furnishing: each wall's own, where none of its objects stands on its wall view or on the
     // room picture, so that both show the same things in the same places.
+    int drawnProps = 0;
     for (int w = 0; w < 2; ++w) {
         if (wall >= 0 && w != wall) continue;
         for (const Prop& prop : propsOfWall(room, w, clear)) {
@@ -621,6 +657,8 @@ double drawRoomShell(Canvas& c, const Palette& p, int room, double floorY, int w
             double s = wall < 0 ? kRoomScale : 1.0;
             Box at = wall < 0 ? onRoomPicture(prop, w) : prop.box;
             drawProp(c, prop, at, p, s);
+            // Where it reaches, curtains and shades too, for the check that no button covers it.
+            c.mark("furnishing:" + std::to_string(drawnProps++), reachOf(prop, at, s));
             if (prop.kind == Prop::Window) lights.windows.push_back(at);
             if (prop.kind == Prop::Sconce) lights.lamps.push_back({at.px(0.5), at.py(0.3) + 10 * s});
             if (prop.kind == Prop::Pendant) lights.lamps.push_back({at.px(0.5), kCeiling - 10 + 66 * s});
