@@ -358,7 +358,7 @@ std::vector<Prop> candidatesOf(int room, int wall) {
                     {Prop::Shelf, {280, 600, 200, 120}, 2}};
         case 5:  // the music corner, by the gramophone: shelves of books, a record, a window
             return {{Prop::Window, {280, 215, 220, 130}}, {Prop::Frame, {320, 420, 150, 150}, 2},
-                    {Prop::Shelf, {40, 600, 210, 130}, 2}, {Prop::Shelf, {500, 600, 210, 130}, 2},
+                    {Prop::Shelf, {40, 600, 190, 130}, 2}, {Prop::Shelf, {520, 600, 190, 130}, 2},
                     {Prop::Frame, {540, 400, 150, 120}, 0}, pendantAt(560)};
         case 6:  // the shelf room, by its two doors: a window over the notice board
             return {{Prop::Window, {280, 215, 300, 130}}};
@@ -373,7 +373,7 @@ std::vector<Prop> candidatesOf(int room, int wall) {
                     {Prop::Frame, {300, 420, 150, 110}, 3}, {Prop::Shelf, {500, 520, 210, 140}, 0}};
         case 10:  // the back room, by the camera: the notice board, a picture, a wall lamp, books
             return {{Prop::Frame, {70, 420, 140, 150}, 0}, {Prop::Sconce, {330, 430, 90, 60}},
-                    {Prop::Shelf, {50, 620, 190, 120}, 2}};
+                    {Prop::Shelf, {520, 620, 180, 120}, 2}};
         default:  // the back room, by the seal: two pictures and a shelf of books
             return {{Prop::Frame, {70, 420, 140, 150}, 3}, {Prop::Frame, {560, 430, 130, 150}, 0},
                     {Prop::Shelf, {500, 610, 210, 120}, 2}, pendantAt(375)};
@@ -429,6 +429,27 @@ bool clearOfButtons(const Box& reach, bool onRoom) {
     return true;
 }
 
+// Where a prop's place on the room picture lies under a turning arrow (the shelves low at the
+// room's sides), it moves in along its wall there, just clear of it; a hat's shelf, whose hat
+// the layout lays there, moves up instead.
+void clearOfArrows(Prop& prop, int wall) {
+    if (prop.kind == Prop::Pendant || prop.kind == Prop::Sack) return;  // from the ceiling, on the floor
+    Box at = onRoomPicture(prop, wall);
+    const double inward = wall ? -1 : 1, lowest = kTop, from = wall ? 383 : 32, to = wall ? 718 : 367;
+    bool moved = false;
+    while (!clearOfButtons(reachOf(prop, at, kRoomScale), true)) {
+        if (prop.kind == Prop::Ledge) {
+            if (at.y <= lowest) return;
+            at.y -= 1;
+        } else {
+            if (at.x + inward < from || at.x + at.w + inward > to) return;
+            at.x += inward;
+        }
+        moved = true;
+    }
+    if (moved) prop.onRoom = at;
+}
+
 // The candidates of a wall that stand clear of its objects on both pictures and of each other,
 // the same for every state of the wall (what lies there for a while counts as always there).
 std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
@@ -465,14 +486,13 @@ std::vector<Prop> propsOfWall(int room, int wall, const Clearance& clear) {
         // The lying picture's shadow falls at 0.86 of its height: the shelf's top is there.
         Prop ledge{Prop::Ledge, {on.x - 12, on.y + on.h * 0.84, on.w + 24, 30}};
         // On the room picture it hangs higher where a turning arrow would cover it there (the
-        // layout lays the hat on it there: extraOnRooms).
-        Box onRoom = onRoomPicture(ledge, wall);
-        while (!clearOfButtons(onRoom, true) && onRoom.y > kTop) onRoom.y -= 1;
-        ledge.onRoom = onRoom;
+        // layout lays the hat on it there too: extraOnRooms).
+        clearOfArrows(ledge, wall);
         ledge.viewOnly = !freeOnRoom(onRoomPicture(ledge, wall));
         out.push_back(ledge);
     }
-    for (const Prop& prop : candidatesOf(room, wall)) {
+    for (Prop prop : candidatesOf(room, wall)) {
+        clearOfArrows(prop, wall);
         bool free = !overlaps(prop.box, {0, 0, 750, 120}, 0);  // under the header bar nothing would be seen
         free = free && clearOfButtons(reachOf(prop, prop.box, 1), false) && clearOfButtons(reachOf(prop, onRoomPicture(prop, wall), kRoomScale), true);
         for (const Box& t : clear.onView[wall]) free = free && !overlaps(prop.box, t, 14);
