@@ -1086,17 +1086,52 @@ void sideTable(Canvas& c, Box b, double top = 0.52) {
                wood.darker(0.12), std::max(1.0, b.w * 0.006));
 }
 
-void ashtrayDish(Canvas& c, Box b, const Palette& p) {
+// A café ashtray seen a little from above: a thick cream ceramic dish with a grey, ash-dusted
+// well and the three cigarette rests cut into its rim, so even from across the room it reads as
+// an ashtray and not a bowl.
+void ashtrayDish(Canvas& c, Box b, const Palette&) {
+    const Rgb ceramic{0.94, 0.91, 0.85}, well{0.47, 0.45, 0.44};
+    double cx = b.px(0.5), cy = b.py(0.625), rx = b.w * 0.4, ry = b.h * 0.175;
+    double ix = b.w * 0.29, iy = b.h * 0.105, iy0 = cy - b.h * 0.005;
     c.ellipse(b.sub(0.13, 0.54, 0.8, 0.3), Rgb{0, 0, 0, 0.25});  // its shadow on the table
-    c.ellipse(b.sub(0.1, 0.45, 0.8, 0.35), kGlass.darker(0.2).alpha(0.9));
-    c.ellipse(b.sub(0.2, 0.5, 0.6, 0.22), p.ink.lighter(0.3));
+    c.ellipse({cx - rx, cy - ry + b.h * 0.04, 2 * rx, 2 * ry}, ceramic.darker(0.3));  // its thick side
+    c.ellipse({cx - rx, cy - ry, 2 * rx, 2 * ry}, ceramic);
+    c.ellipse({cx - ix, iy0 - iy, 2 * ix, 2 * iy}, well.darker(0.3));
+    c.ellipse({cx - ix * 0.96, iy0 - iy * 0.82, 2 * ix * 0.96, 2 * iy * 0.92}, well);
+    // The rests: three dips cut through the rim, front and back, darker where they go down.
+    for (double deg : {90.0, 210.0, 330.0}) {
+        std::vector<double> dip;
+        for (double d : {-1.0, 1.0}) {
+            double t = (deg + d * 5.5) * M_PI / 180;
+            dip.insert(dip.end(), {cx + std::cos(t) * rx * 0.99, cy + std::sin(t) * ry * 0.99});
+        }
+        for (double d : {1.0, -1.0}) {
+            double t = (deg + d * 7.5) * M_PI / 180;
+            dip.insert(dip.end(), {cx + std::cos(t) * ix, iy0 + std::sin(t) * iy});
+        }
+        c.polygon(dip, ceramic.darker(0.55));
+    }
+    // A little ash in the well, the same every time.
+    for (int i = 0; i < 5; ++i) {
+        double u = std::sin(i * 2.4 + 0.5) * 0.55, v = std::cos(i * 1.7 + 0.3) * 0.45;
+        c.ellipse({cx + u * ix - b.w * 0.03, iy0 + v * iy - b.h * 0.012, b.w * 0.06, b.h * 0.024}, Rgb{0.72, 0.71, 0.69, 0.8});
+    }
+    // The light on its rim.
+    std::vector<double> shine;
+    for (int k = 0; k <= 8; ++k) {
+        double t = (195 + k * 8) * M_PI / 180;
+        shine.insert(shine.end(), {cx + std::cos(t) * rx * 0.93, cy + std::sin(t) * ry * 0.8});
+    }
+    c.polyline(shine, kWhite.alpha(0.8), std::max(1.0, b.w * 0.012));
 }
 
-// The roastery's ashtray: an old cigarette in it.
+// The roastery's ashtray: an old cigarette laid in one of its rests, its burnt end in the well.
 void ashtrayWithStub(Canvas& c, Box b, const Palette& p) {
     ashtrayDish(c, b, p);
-    c.line(b.px(0.3), b.py(0.58), b.px(0.7), b.py(0.5), kWhite, b.w * 0.04);
-    c.rect(b.sub(0.66, 0.48, 0.05, 0.04), kRed.darker(0.3));
+    double w = std::max(1.5, b.w * 0.04);
+    c.line(b.px(0.52), b.py(0.6), b.px(0.8), b.py(0.55), kWhite, w);
+    c.line(b.px(0.8), b.py(0.55), b.px(0.9), b.py(0.533), Rgb{0.85, 0.55, 0.25}, w);  // its filter
+    c.circle(b.px(0.52), b.py(0.6), w * 0.55, Rgb{0.55, 0.53, 0.5});                     // its ash
 }
 
 // The shelf room's ashtray, on its side table, holds six matches in two rows of three; up close
@@ -1138,19 +1173,37 @@ void ashtrayCard(Canvas& c, Box b, const Palette& p, std::string_view state) {
         ashtrayWithStub(c, b.sub(-0.3, 0, 1, 1), p);
         return;
     }
-    Box card = b.sub(0.62, 0.64, 0.34, 0.28);
-    c.polygon({card.x, card.py(0.2), card.px(0.92), card.y, card.x + card.w, card.py(0.75), card.px(0.1), card.y + card.h},
-              Rgb{0, 0, 0, 0.2});
-    c.polygon({card.x, card.py(0.15), card.px(0.9), card.y - card.h * 0.05, card.x + card.w, card.py(0.7), card.px(0.1), card.py(0.95)},
-              kPaper);
-    c.polyline({card.x, card.py(0.15), card.px(0.9), card.y - card.h * 0.05, card.x + card.w, card.py(0.7), card.px(0.1), card.py(0.95),
-                card.x, card.py(0.15)},
-               kBrown.darker(0.2), lw);
-    // The card's right end, the rest of it under the ashtray: its last clock, at three o'clock
-    // as on the card up close (the clue's last sign, the drop, lies under the dish).
-    c.ring(card.px(0.72), card.py(0.45), card.w * 0.12, kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
-    c.line(card.px(0.72), card.py(0.45), card.px(0.72) + card.w * 0.09, card.py(0.45), kBlack.lighter(0.2), std::max(1.0, b.w * 0.008));
-    ashtrayWithStub(c, b, p);
+    // A good part of the card sticks out to the right from under the dish (which stands left of
+    // the table's middle, where it is slid further aside a look closer), its last two clocks
+    // clear of the dish.
+    Box card = b.sub(0.42, 0.56, 0.56, 0.3);
+    auto at = [&](double u, double v) {  // a point on the card, turned a little on the table
+        return std::pair{card.px(0.08 + u * 0.86 - v * 0.08), card.py(0.1 + v * 0.8 + u * 0.1)};
+    };
+    auto quad = [&](double u0, double v0, double u1, double v1) {
+        auto [ax, ay] = at(u0, v0);
+        auto [bx, by] = at(u1, v0);
+        auto [cx2, cy2] = at(u1, v1);
+        auto [dx, dy] = at(u0, v1);
+        return std::vector<double>{ax, ay, bx, by, cx2, cy2, dx, dy};
+    };
+    std::vector<double> shadow = quad(0, 0, 1, 1);
+    for (size_t i = 0; i < shadow.size(); i += 2) shadow[i] += b.w * 0.012, shadow[i + 1] += b.h * 0.02;
+    c.polygon(shadow, Rgb{0, 0, 0, 0.22});
+    c.polygon(quad(0, 0, 1, 1), kPaper);
+    auto edge = quad(0, 0, 1, 1);
+    edge.insert(edge.end(), {edge[0], edge[1]});
+    c.polyline(edge, kBrown.darker(0.2), lw);
+    // Its last two clocks, at five and at three o'clock as on the card up close (the signs under
+    // them are too small to make out from here).
+    for (int i = 0; i < 2; ++i) {
+        auto [x, y] = at(0.62 + i * 0.22, 0.42);
+        double r = card.w * 0.075, a = (i == 0 ? 150 : 90) * M_PI / 180;
+        c.circle(x, y, r, kWhite);
+        c.ring(x, y, r, kBlack.lighter(0.2), std::max(1.0, b.w * 0.006));
+        c.line(x, y, x + std::sin(a) * r * 0.75, y - std::cos(a) * r * 0.75, kBlack.lighter(0.2), std::max(1.0, b.w * 0.008));
+    }
+    ashtrayWithStub(c, b.sub(-0.04, 0.02, 0.8, 0.98), p);
 }
 
 void lamps(Canvas& c, Box b, const Palette& p, std::string_view) {
