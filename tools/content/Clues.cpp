@@ -62,6 +62,7 @@ struct LockView {
     std::vector<std::pair<int, std::string>> legend;
     int plate = 0;  // the plate fitted into the lock's face (a shelf compartment's), 0 for none
     bool bare = false;  // the controls sit on the object itself, which shows nothing under them
+    bool swaps = false;  // its pieces change places two at a time
     bool hasFace = false;
     Box face;
     std::vector<Control> controls;
@@ -106,11 +107,14 @@ bool lockPicture(Canvas& c, const PictureDesignFile& design, const std::string& 
     auto it = design.pictures.find(name);
     if (it == design.pictures.end()) return error = "clues.json names the lock picture " + name + ", which pictures.json lacks", false;
     const PictureDesign& d = it->second;
-    if (!d.motif.empty() && !drawMotif(c, d.motif, b, kLockPalette, d.state))
-        return error = name + ": unknown motif '" + d.motif + "'", false;
     Rgb colour = kLockPalette.ink;
     if (!d.colour.empty()) parseColour(d.colour, colour);
-    if (!d.symbol.empty() && !drawSymbol(c, d.symbol, d.motif.empty() ? b : b.sub(0.2, 0.2, 0.6, 0.6), colour))
+    bool chip = d.motif == "chip";  // a paint chip: its colour, its symbol white on it
+    Palette own = kLockPalette;
+    if (chip) own.accent = colour, colour = kWhite;
+    if (!d.motif.empty() && !drawMotif(c, d.motif, b, own, d.state))
+        return error = name + ": unknown motif '" + d.motif + "'", false;
+    if (!d.symbol.empty() && !drawSymbol(c, d.symbol, chip ? chipSymbolBox(b) : d.motif.empty() ? b : b.sub(0.2, 0.2, 0.6, 0.6), colour))
         return error = name + ": unknown symbol '" + d.symbol + "'", false;
     return true;
 }
@@ -146,6 +150,27 @@ void clockFace(Canvas& c, Box b, bool numbers) {
 
 
 // ---- what the clues are drawn as ----
+
+// The face the locks' controls are mounted on, and the roastery memo's card of paint chips,
+// which the box of chips is opened by: cream enamel in a screwed brass rim.
+const Rgb kBrassRim{0.72, 0.56, 0.28}, kEnamel{0.95, 0.92, 0.84};
+// `k` scales its rim and screws for a plate seen from further off.
+void brassPlate(Canvas& c, Box plate, double k = 1) {
+    const Rgb brass = kBrassRim, enamel = kEnamel;
+    double radius = std::min(plate.w, plate.h) * 0.08;
+    c.roundRect({plate.x + 6 * k, plate.y + 9 * k, plate.w, plate.h}, radius, Rgb{0, 0, 0, 0.3});
+    c.roundRect(plate, radius, brass);
+    c.roundRect(plate.sub(0, 0, 1, 0.5), radius, brass.lighter(0.12));  // light from above on the rim
+    Box face{plate.x + 8 * k, plate.y + 8 * k, plate.w - 16 * k, plate.h - 16 * k};
+    c.roundRect(face, radius * 0.8, enamel);
+    c.roundRectStroke(face, radius * 0.8, brass.darker(0.35), std::max(1.0, 2 * k));
+    c.roundRectStroke(plate, radius, brass.darker(0.45), std::max(1.0, 3 * k));
+    for (auto [fx, fy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
+        double sx = plate.x + 15 * k + fx * (plate.w - 30 * k), sy = plate.y + 15 * k + fy * (plate.h - 30 * k);
+        c.circle(sx, sy, 6 * k, brass.darker(0.15));
+        c.line(sx - 4 * k, sy - 4 * k, sx + 4 * k, sy + 4 * k, brass.darker(0.55), std::max(1.0, 2 * k));
+    }
+}
 
 const Rgb kPaperTone{0.97, 0.94, 0.86};
 const Rgb kPencil{0.25, 0.22, 0.2};
@@ -486,16 +511,13 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         return true;
     }
     if (on == "swatches") {
-        // Paint chips pinned in rows: only their colours.
-        paper(c, b, kPaperTone, 0.015);
+        // Paint chips in rows on a card in the same brass rim as the box's face: only their colours.
+        brassPlate(c, b, std::min(1.0, b.minSide() / 300));
         size_t cols = size_t(std::max(k.columns, 1)), rows = (k.pictures.size() + cols - 1) / cols;
         double cw = (b.w - 40) / cols, ch = (b.h - 40) / rows;
         for (size_t i = 0; i < k.pictures.size(); ++i) {
             Box cell{b.x + 20 + (i % cols) * cw, b.y + 20 + (i / cols) * ch, cw, ch};
-            Box chip = cell.sub(0.12, 0.1, 0.76, 0.8);
-            c.roundRect(chip, 8, colourOfPicture(design, k.pictures[i]));
-            c.roundRectStroke(chip, 8, kDark.alpha(0.4), 2);
-            c.rect(chip.sub(0, 0.75, 1, 0.25), kWhite.alpha(0.75));
+            paintChip(c, cell.sub(0.12, 0.1, 0.76, 0.8), colourOfPicture(design, k.pictures[i]));
         }
         return true;
     }
@@ -848,24 +870,37 @@ void lockPlate(Canvas& c, const LockView& v, const std::vector<Box>& positions) 
     if (v.plate > 0) e.add(recess);
     const double pad = 22;
     Box plate{e.x0 - pad, e.y0 - pad, e.x1 - e.x0 + 2 * pad, e.y1 - e.y0 + 2 * pad};
-    const Rgb brass{0.72, 0.56, 0.28}, enamel{0.95, 0.92, 0.84};
-    double radius = std::min(plate.w, plate.h) * 0.08;
-    c.roundRect({plate.x + 6, plate.y + 9, plate.w, plate.h}, radius, Rgb{0, 0, 0, 0.3});
-    c.roundRect(plate, radius, brass);
-    c.roundRect(plate.sub(0, 0, 1, 0.5), radius, brass.lighter(0.12));  // light from above on the rim
-    Box face{plate.x + 8, plate.y + 8, plate.w - 16, plate.h - 16};
-    c.roundRect(face, radius * 0.8, enamel);
-    c.roundRectStroke(face, radius * 0.8, brass.darker(0.35), 2);
-    c.roundRectStroke(plate, radius, brass.darker(0.45), 3);
-    for (auto [fx, fy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
-        double sx = plate.x + 15 + fx * (plate.w - 30), sy = plate.y + 15 + fy * (plate.h - 30);
-        c.circle(sx, sy, 6, brass.darker(0.15));
-        c.line(sx - 4, sy - 4, sx + 4, sy + 4, brass.darker(0.55), 2);
-    }
+    brassPlate(c, plate);
     if (v.plate > 0) {
-        c.circle(recess.px(0.5), recess.py(0.5), dish * 0.52, enamel.darker(0.35));
-        c.circle(recess.px(0.5), recess.py(0.52), dish * 0.47, enamel.darker(0.55));
+        c.circle(recess.px(0.5), recess.py(0.5), dish * 0.52, kEnamel.darker(0.35));
+        c.circle(recess.px(0.5), recess.py(0.52), dish * 0.47, kEnamel.darker(0.55));
         drawMotif(c, "plate", recess, kLockPalette, std::to_string(v.plate));
+    }
+}
+
+// Engraved in the face between the rows of pieces: two pieces with the arrows of an exchange
+// between them, so the face says its pieces trade places two at a time.
+void swapMark(Canvas& c, const std::vector<Box>& positions) {
+    if (positions.size() < 2) return;
+    const Box& first = positions.front();
+    double rowEnd = first.y + first.h, next = -1, x0 = first.x, x1 = first.x + first.w;
+    for (const Box& b : positions) {
+        if (b.y > first.y + 1 && (next < 0 || b.y < next)) next = b.y;
+        x0 = std::min(x0, b.x), x1 = std::max(x1, b.x + b.w);
+    }
+    if (next < 0) return;
+    double gap = next - rowEnd - first.h * 0.12;  // clear of the windows round the pieces
+    if (gap < 24) return;
+    double cy = (rowEnd + next) / 2, h = std::min(gap * 0.8, 60.0), side = h * 0.5, cx = (x0 + x1) / 2;
+    const Rgb cut = kBrassRim.darker(0.35);
+    double lw = std::max(2.0, h * 0.07);
+    for (double dx : {-h * 1.1, h * 1.1}) c.roundRectStroke({cx + dx - side / 2, cy - side / 2, side, side}, side * 0.2, cut, lw);
+    // Between them the exchange: an arrow to the right over an arrow to the left.
+    for (int k = 0; k < 2; ++k) {
+        double y = cy + (k == 0 ? -1 : 1) * side * 0.26, to = k == 0 ? 1 : -1;
+        double tip = cx + to * h * 0.72, tail = cx - to * h * 0.72, head = lw * 2.6;
+        c.line(tail, y, tip - to * head, y, cut, lw);
+        c.polygon({tip, y, tip - to * head * 1.4, y - head * 0.8, tip - to * head * 1.4, y + head * 0.8}, cut);
     }
 }
 
@@ -881,6 +916,7 @@ bool drawLockView(Canvas& c, const LockView& v, const PictureDesignFile& design,
         return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
     });
     lockPlate(c, v, positions);
+    if (v.swaps) swapMark(c, positions);
     for (size_t i = 0; i < positions.size(); ++i) rankMark(c, v, i, positions[i]);
     // The frame of a position whose rank is a colour takes that colour.
     auto frameOf = [&](const Box& b, Rgb plain) {
@@ -1051,6 +1087,7 @@ bool loadClueDesign(const std::string& designDir, std::string& error) {
             v.tabs = strings(o, "tabs");
             v.plate = o.value("plate", 0);
             v.bare = o.value("bare", false);
+            v.swaps = o.value("swaps", false);
             d.lockViews[view] = std::move(v);
         }
         for (auto& [name, s] : layout.at("spots").items()) {

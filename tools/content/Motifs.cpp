@@ -481,10 +481,12 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
                     c.roundRect(clasp.sub(0.12 + i * 0.27, 0.3, 0.22, 0.4), clasp.w * 0.04, colours[i]);
             } else if (lock == BoxLock::Tiles) {
                 // No slot: the clasp is a little tray of six square pieces in two rows, the lid's
-                // sliding pieces in small, their grooves between them.
+                // sliding paint chips in small as they lie before they are moved, their grooves
+                // between them.
+                const Rgb chips[6] = {{0.75, 0.22, 0.17}, {0.18, 0.53, 0.76}, {0.15, 0.68, 0.38},
+                                      {0.83, 0.67, 0.05}, {0.88, 0.56, 0.63}, {0.56, 0.27, 0.68}};
                 c.roundRect(clasp.sub(0.08, 0.12, 0.84, 0.76), clasp.w * 0.08, kBrass.darker(0.45));
-                for (int i = 0; i < 6; ++i)
-                    c.rect(clasp.sub(0.13 + (i % 3) * 0.255, 0.18 + (i / 3) * 0.33, 0.22, 0.3), wood.lighter(0.35));
+                for (int i = 0; i < 6; ++i) c.rect(clasp.sub(0.13 + (i % 3) * 0.255, 0.18 + (i / 3) * 0.33, 0.22, 0.3), chips[i]);
             } else {
                 // The clasp on the lid's front, a diamond-shaped slot in it.
                 c.polygon({clasp.px(0.5), clasp.py(0.2), clasp.px(0.75), clasp.py(0.5), clasp.px(0.5), clasp.py(0.8), clasp.px(0.25), clasp.py(0.5)}, kBlack);
@@ -1815,6 +1817,7 @@ const std::map<std::string, Fn, std::less<>>& motifs() {
         {"plant", plant},
         {"box", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Diamond); }},
         {"box_wheels", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Wheels); }},
+        {"chip", [](Canvas& c, Box b, const Palette& p, std::string_view) { paintChip(c, b.sub(0.05, 0.05, 0.9, 0.9), p.accent); }},
         {"box_tiles", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Tiles); }},
         {"box_stuck", [](Canvas& c, Box b, const Palette& p, std::string_view s) { box(c, b, p, s, BoxLock::Stuck); }},
         {"lamp", lamp},
@@ -2020,6 +2023,15 @@ void clockBezel(Canvas& c, double cx, double cy, double r) {
 }
 
 const Rgb kClockRed{0.65, 0.15, 0.12};
+
+void paintChip(Canvas& c, Box b, Rgb colour) {
+    double r = std::min(b.w, b.h) * 0.1;
+    c.roundRect(b, r, colour);
+    c.rect({b.x, b.py(0.72), b.w, b.h * 0.2}, kWhite.alpha(0.75));
+    c.roundRectStroke(b, r, kBlack.alpha(0.4), std::max(1.0, b.w * 0.012));
+}
+
+Box chipSymbolBox(Box picture) { return picture.sub(0.25, 0.12, 0.5, 0.5); }
 
 void minuteHand(Canvas& c, double cx, double cy, double degrees, double length, double width, Rgb colour, double from,
                 double to) {

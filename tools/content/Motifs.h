@@ -22,6 +22,12 @@ bool drawMotif(Canvas& c, std::string_view motif, Box b, const Palette& p, std::
 bool drawSymbol(Canvas& c, std::string_view symbol, Box b, Rgb colour);
 std::vector<std::string> knownMotifs();
 
+// A paint chip as the roastery's memo has them: a rounded card of the colour with a pale band
+// across its foot. The roastery box's sliding pieces are the same chips ("chip" lock pictures,
+// their symbol in white on the colour, above the band: see chipSymbolBox).
+void paintChip(Canvas& c, Box b, Rgb colour);
+Box chipSymbolBox(Box picture);
+
 // The frame the café's clocks share (the wall clock, its small minute dial, the one on the shelf
 // room's door): a brass rim round a green enamel band with four brass studs, so the clocks that
 // make one clue read as one set. Its face, for the caller to draw, is the circle of r * 0.84.

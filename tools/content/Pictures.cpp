@@ -684,10 +684,14 @@ bool drawItemPicture(Canvas& c, const Context& ctx, const PictureDesign& d, cons
 
 bool drawLockPicture(Canvas& c, const Context& ctx, const PictureDesign& d) {
     Box b = c.box();
-    if (!d.motif.empty() && !ctx.motif(c, d.motif, b, kNeutral, d.state)) return false;
     Rgb colour = kNeutral.ink;
     if (!d.colour.empty()) parseColour(d.colour, colour);
-    if (!d.symbol.empty() && !drawSymbol(c, d.symbol, b.sub(0.2, 0.2, 0.6, 0.6), colour))
+    // A paint chip is its colour, its symbol white on it.
+    bool chip = d.motif == "chip";
+    Palette own = kNeutral;
+    if (chip) own.accent = colour, colour = Rgb{1, 1, 1};
+    if (!d.motif.empty() && !ctx.motif(c, d.motif, b, own, d.state)) return false;
+    if (!d.symbol.empty() && !drawSymbol(c, d.symbol, chip ? chipSymbolBox(b) : b.sub(0.2, 0.2, 0.6, 0.6), colour))
         return ctx.error = ctx.job.name + ": unknown symbol '" + d.symbol + "'", false;
     return true;
 }
