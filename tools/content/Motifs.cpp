@@ -827,34 +827,63 @@ void tallGlass(Canvas& c, Box glass, bool coffee) {
     if (coffee) c.line(glass.px(0.7), glass.py(-0.2), glass.px(0.55), glass.py(0.6), kRed, glass.w * 0.07);  // a straw
 }
 
+// A paw seen from the front: a round pad and three toe pads on the fur.
+void bearPaw(Canvas& c, Box paw, Rgb fur) {
+    c.ellipse(paw, fur.darker(0.08));
+    Rgb pad = Rgb{0.36, 0.22, 0.15};
+    c.ellipse(paw.sub(0.28, 0.4, 0.44, 0.4), pad);
+    for (double fx : {0.2, 0.43, 0.66}) c.ellipse(paw.sub(fx, 0.12, 0.16, 0.2), pad);
+}
+
 void bear(Canvas& c, Box b, const Palette& p, std::string_view state) {
-    Rgb fur = kBrown;
-    c.ellipse(b.sub(0.22, 0.48, 0.56, 0.45), fur);
-    c.circle(b.px(0.5), b.py(0.33), b.w * 0.2, fur);
-    c.circle(b.px(0.34), b.py(0.17), b.w * 0.07, fur);
-    c.circle(b.px(0.66), b.py(0.17), b.w * 0.07, fur);
-    c.ellipse(b.sub(0.4, 0.34, 0.2, 0.13), fur.lighter(0.4));
+    Rgb fur = kBrown, shade = kBrown.darker(0.22), light = kBrown.lighter(0.38);
+    // Sitting: its legs forward with the soles towards us, the body and head in fur, shaded on
+    // the side away from the light, a pale belly and muzzle.
+    for (double fx : {0.2, 0.54}) c.ellipse(b.sub(fx, 0.8, 0.26, 0.15), shade);
+    c.ellipse(b.sub(0.22, 0.48, 0.56, 0.45), shade);
+    c.ellipse(b.sub(0.22, 0.48, 0.52, 0.43), fur);
+    c.ellipse(b.sub(0.35, 0.6, 0.3, 0.28), light);
+    for (double fx : {0.22, 0.56}) {
+        Box sole = b.sub(fx, 0.83, 0.2, 0.12);
+        c.ellipse(sole, light.darker(0.05));
+        c.ellipse(sole.sub(0.3, 0.35, 0.4, 0.5), Rgb{0.36, 0.22, 0.15});
+        for (double tx : {0.18, 0.42, 0.66}) c.ellipse(sole.sub(tx, 0.05, 0.16, 0.26), Rgb{0.36, 0.22, 0.15});
+    }
+    for (double fx : {0.34, 0.66}) {  // the ears, their insides paler
+        c.circle(b.px(fx), b.py(0.17), b.w * 0.07, fur);
+        c.circle(b.px(fx), b.py(0.17), b.w * 0.04, light);
+    }
+    c.circle(b.px(0.5), b.py(0.33), b.w * 0.2, shade);
+    c.circle(b.px(0.49), b.py(0.325), b.w * 0.19, fur);
+    c.ellipse(b.sub(0.39, 0.34, 0.22, 0.14), light);
     c.circle(b.px(0.43), b.py(0.29), b.w * 0.022, kBlack);
     c.circle(b.px(0.57), b.py(0.29), b.w * 0.022, kBlack);
-    c.circle(b.px(0.5), b.py(0.37), b.w * 0.02, kBlack);
+    c.ellipse(b.sub(0.465, 0.355, 0.07, 0.04), kBlack);  // the nose
+    c.line(b.px(0.5), b.py(0.39), b.px(0.5), b.py(0.43), kBlack.alpha(0.7), std::max(1.0, b.w * 0.008));
+    // Its left arm rests at its side, the paw on its knee.
+    c.ellipse(b.sub(0.17, 0.55, 0.14, 0.26), shade);
+    bearPaw(c, b.sub(0.17, 0.74, 0.14, 0.1), fur);
     // The bear holds a tall glass of iced water, cubes floating in it: the coffee powder is
     // stirred into it, and then it is iced coffee. Once the player has taken the iced coffee
-    // ("Bear01=empty"), it holds its two empty paws up where the glass was.
+    // ("Bear01=empty"), its right arm rests at its side too, the paw on its knee.
     Box glass = b.sub(0.62, 0.52, 0.17, 0.28);
     if (is(state, "Bear01=empty")) {
-        for (double fy : {0.3, 0.62}) {
-            c.ellipse(glass.sub(-0.15, fy, 0.95, 0.34), fur.darker(0.12));
-            c.ellipse(glass.sub(0.0, fy + 0.06, 0.6, 0.2), fur.lighter(0.3));
-        }
+        c.ellipse(b.sub(0.69, 0.55, 0.14, 0.26), shade);
+        bearPaw(c, b.sub(0.69, 0.74, 0.14, 0.1), fur);
         return;
     }
+    c.ellipse(b.sub(0.64, 0.55, 0.16, 0.22), shade);  // the right arm, up to the glass
     tallGlass(c, glass, opened(state));
-    // Until the powder is stirred in, it dreams of what its glass should be: iced coffee with a
-    // straw, in a thought bubble by its head, as the dog and the seal show what they want.
+    bearPaw(c, glass.sub(-0.05, 0.55, 0.6, 0.32), fur);  // its paw round the glass
+    // Until the powder is stirred in, it dreams of what it wants: a bag of ground coffee, in a
+    // thought bubble by its head, as the dog and the seal show what they want.
     if (!opened(state)) {
         Box bubble = thoughtBubble(c, b, p, b.sub(0.72, 0.0, 0.28, 0.22), {0.7, 0.26}, {0.74, 0.2});
-        Box inside = bubble.sub(0.3, 0.2, 0.4, 0.66);
-        tallGlass(c, inside, true);
+        Box inside = bubble.sub(0.12, 0.02, 0.76, 0.96);
+        c.roundRect(inside.sub(0.25, 0.25, 0.5, 0.6), inside.w * 0.05, kPaper.darker(0.1));  // the bag, as the item is drawn
+        c.polygon({inside.px(0.3), inside.py(0.55), inside.px(0.5), inside.py(0.36), inside.px(0.7), inside.py(0.55), inside.px(0.7), inside.py(0.8),
+                   inside.px(0.3), inside.py(0.8)},
+                  kCoffee.lighter(0.15));
     }
 }
 
@@ -1060,7 +1089,11 @@ void pig(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.ellipse(b.sub(0.35, 0.75, 0.3, 0.1), p.ink.darker(0.4));
         return;
     }
-    // Thirsty: its tongue out, a drop of sweat, and an empty glass tipped over by its feet.
+    // Thirsty: it dreams of an iced coffee with a straw, in a thought bubble over its head, as the
+    // dog, the bear and the seal show what they want; its tongue out, a drop of sweat, and an
+    // empty glass tipped over by its feet.
+    Box bubble = thoughtBubble(c, b, p, b.sub(0.62, 0.0, 0.3, 0.26), {0.5, 0.24}, {0.56, 0.18});
+    tallGlass(c, bubble.sub(0.36, 0.3, 0.28, 0.56), true);
     c.ellipse(b.sub(0.07, 0.62, 0.06, 0.07), Rgb{0.86, 0.3, 0.38});
     c.polygon({b.px(0.15), b.py(0.34), b.px(0.175), b.py(0.43), b.px(0.125), b.py(0.43)}, Rgb{0.55, 0.78, 0.95});
     c.ellipse(b.sub(0.122, 0.4, 0.056, 0.07), Rgb{0.55, 0.78, 0.95});
