@@ -662,16 +662,32 @@ void note(Canvas& c, Box b, const Palette& p, std::string_view state) {
     // The note's few lines of writing, the same on the wall and up close: looped handwriting,
     // its strokes as thick for the page as a pen's, so that it reads as writing from afar.
     handwriting(c, page.sub(0.1, 0.13, 0.8, 0.34), 4, p.ink.darker(0.2), 7);
-    if (is(state, "detail")) {
-        // Pressed into the paper, faint until ink brings them out: the little mailbox and the
-        // six empty boxes that the pen will show in ink.
-        Box faint = page.sub(0.1, 0.6, 0.8, 0.1);
-        for (auto [dx, tone] : {std::pair{1.5, kWhite.alpha(0.7)}, {0.0, p.ink.alpha(0.22)}}) {
-            Box mb{faint.x + dx, faint.y + dx, faint.h * 0.8, faint.h};
-            c.roundRectStroke(mb.sub(0, 0, 1, 0.6), mb.w * 0.2, tone, 2.5);
-            c.line(mb.px(0.5), mb.py(0.6), mb.px(0.5), mb.py(1), tone, 2.5);
-            for (int i = 0; i < 6; ++i)
-                c.roundRectStroke({faint.x + dx + faint.h * 0.95 + i * (faint.w - faint.h) / 6, faint.py(0.3) + dx, faint.h * 0.4, faint.h * 0.4}, 4, tone, 2.5);
+    if (!opened(state)) {
+        // A blank form printed on the note, crisp, the same on the wall and at every look: an
+        // empty frame for a picture and six empty boxes after it, waiting to be written in.
+        // The pen's ink fills them (the note written over draws the mailbox and the boxes).
+        Box form = page.sub(0.1, 0.6, 0.8, 0.1);
+        Rgb printed = kBlue.darker(0.35).alpha(0.85);
+        double w = std::max(1.0, page.w * 0.006);
+        Box frame{form.x, form.y - form.h * 0.1, form.h * 1.05, form.h * 1.05};
+        c.rect(frame, kWhite);
+        c.roundRectStroke(frame, frame.w * 0.12, printed, w * 1.3);
+        // Up close ("detail") its fine print shows too: a dotted guide inside the frame and a
+        // dotted writing line across each box, as a printed form has.
+        bool fine = is(state, "detail");
+        auto dotted = [&](double x0, double y0, double x1, double y1) {
+            for (int k = 0; k <= 6; ++k) c.circle(x0 + (x1 - x0) * k / 6, y0 + (y1 - y0) * k / 6, w * 0.5, printed.alpha(0.45));
+        };
+        if (fine) {
+            Box in = frame.sub(0.2, 0.2, 0.6, 0.6);
+            dotted(in.x, in.y, in.x + in.w, in.y), dotted(in.x, in.y + in.h, in.x + in.w, in.y + in.h);
+            dotted(in.x, in.y, in.x, in.y + in.h), dotted(in.x + in.w, in.y, in.x + in.w, in.y + in.h);
+        }
+        for (int i = 0; i < 6; ++i) {
+            Box cell{form.x + form.h * 1.25 + i * (form.w - form.h * 1.25) / 6, form.py(0.2), form.h * 0.62, form.h * 0.62};
+            c.rect(cell, kWhite);
+            c.roundRectStroke(cell, cell.w * 0.12, printed, w * 1.1);
+            if (fine) dotted(cell.px(0.2), cell.py(0.72), cell.px(0.8), cell.py(0.72));
         }
     }
     if (is(state, "closed") || is(state, "detail")) {
