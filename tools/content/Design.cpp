@@ -41,6 +41,7 @@ PictureDesign picture(const Json& j) {
     d.title = text(j, "title");
     d.nearer = text(j, "nearer");
     if (j.contains("zoom")) d.zoom = j.at("zoom").get<double>();
+    if (j.contains("onWall")) d.onWall = j.at("onWall").get<bool>();
     if (j.contains("room")) d.room = j.at("room").get<int>();
     if (j.contains("states"))
         for (auto& [k, v] : j.at("states").items()) d.states[k] = v.get<std::string>();

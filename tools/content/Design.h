@@ -34,6 +34,7 @@ struct PictureDesign {
     std::string title;   // words drawn large: an ending's, a button's without a symbol
     std::string nearer;  // a closer look: the part of the object it comes near to ("lock")
     double zoom = 0;     // how much nearer (0: near enough for the part to fill a good share)
+    bool onWall = false; // a close-up of a thing hung high on its wall: that wall around it, nearer
     int room = -1;       // the room whose colours it takes, where its name does not say
     // Rooms and walls: objects drawn in a state other than their first ("Sample00": "open").
     std::map<std::string, std::string> states;

@@ -196,18 +196,49 @@ bool drawRoomPicture(Canvas& c, const Context& ctx, int room, int onlyWall, cons
     return true;
 }
 
+// Behind a close-up of a thing hung high on its wall (the signboard under the front room's
+// window): that wall itself, nearer, so what hangs round it shows where it hangs round it and
+// the panelling and floor lie far below. The close-up draws the thing larger than the wall
+// would at that nearness, so the wall comes only so near that its neighbours still show at the
+// sides, the thing's upper part (a share of its box) where the close-up has it. False where the
+// layout has no wall for the object.
+bool drawWallNearer(Canvas& c, const Context& ctx, int room, const std::string& object, Box area) {
+    for (int w = 0; w < 2; ++w) {
+        char view[24];
+        std::snprintf(view, sizeof view, "R%02d_R%02dWall%02d", room, room, w);
+        auto it = ctx.design.placed.find(view);
+        if (it == ctx.design.placed.end()) continue;
+        for (const PlacedObject& o : it->second) {
+            if (o.object != object) continue;
+            Box on{o.box[0], o.box[1], o.box[2], o.box[3]};
+            const double zoom = area.w / on.w * 0.6, top = 0.22;
+            cairo_t* cr = c.cr();
+            cairo_save(cr);
+            cairo_translate(cr, area.px(0.5), area.py(top));
+            cairo_scale(cr, zoom, zoom);
+            cairo_translate(cr, -on.px(0.5), -on.py(top));
+            drawRoomShell(c, ctx.palette(room), room, c.height() * 0.74, w, clearanceOf(ctx, room));
+            cairo_restore(cr);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int room) {
     const Palette& p = ctx.palette(room);
     std::string object = objectOfView(ctx.job.name).substr(4);
     std::string m = ctx.motifOf(room, object);
     if (m.empty()) return false;
     Box b = c.box();
-    // A close look: the object fills the picture, standing on its table or floor before the
-    // same wall as in its wall view, nearer.
-    drawCloseUpShell(c, p, room, b.h * 0.78);
     // Where the close-up's hotspots lie (layout.json).
     const auto& a = ctx.design.closeUpArea;
     Box area{a[0], a[1], a[2], a[3]};
+    // A close look: the object fills the picture, standing on its table or floor before the
+    // same wall as in its wall view, nearer.
+    if (!d.onWall) drawCloseUpShell(c, p, room, b.h * 0.78);
+    else if (!drawWallNearer(c, ctx, room, object, area))
+        return ctx.error = ctx.job.name + ": layout.json has no wall with " + object + " for its close-up", false;
     // A close-up that hangs a native ad card has the card's notice board on the wall above its
     // object, which stands a little further away, clear under it (its hotspots lie there too).
     if (auto card = ctx.design.adCards.find(ctx.job.name); card != ctx.design.adCards.end() && d.nearer.empty()) {
@@ -271,7 +302,8 @@ bool drawObjectView(Canvas& c, const Context& ctx, const PictureDesign& d, int r
     // The whole picture, seen through the enlargement: the wall and floor reach to its edges.
     double ax = area.px(0.5), ay = area.py(0.55);
     Box seen{cx - ax / zoom, cy - ay / zoom, b.w / zoom, b.h / zoom};
-    drawCloseUpShell(c, p, room, b.h * 0.78, seen);
+    if (d.onWall) drawWallNearer(c, ctx, room, object, area);
+    else drawCloseUpShell(c, p, room, b.h * 0.78, seen);
     if (!placementOf(m).hangs) contactShadow(c, area.sub(0.15, 0, 0.7, 1), b.h * 0.78 + 30);
     size_t from = c.marks().size();
     bool ok = ctx.motif(c, m, area, p, d.state);
