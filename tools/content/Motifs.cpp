@@ -1344,23 +1344,75 @@ void phone(Canvas& c, Box b, const Palette& p, std::string_view) {
     }
 }
 
+// The coffee roaster: a drum of dark enamel with brass bands lying over its gas burner, a round
+// glass window in its front, the hopper the beans go in on top and the crank at its back end.
+// The burner is a cast-iron firebox on little feet: through its open mouth a brass gas pipe with
+// five jets, the gas knob at its right and, over the mouth, a small enamel plate with the flame
+// the matches and the candles have, so it says "light me". Cold, the jets are bare and the mouth
+// dark; lit ("after"), a flame with a blue heart stands on each jet and the fire glows on the drum.
 void roaster(Canvas& c, Box b, const Palette& p, std::string_view state) {
-    Box drum = b.sub(0.15, 0.25, 0.6, 0.4);
-    c.rect(b.sub(0.1, 0.65, 0.7, 0.25), kBlack.lighter(0.2));
-    c.mark("burner", b.sub(0.1, 0.65, 0.7, 0.25));  // the whole box, where a match is brought
+    bool lit = opened(state);
+    const Rgb iron{0.17, 0.16, 0.16}, enamel{0.16, 0.26, 0.24}, glow{1.0, 0.55, 0.15};
+    double lw = std::max(1.0, b.w * 0.008);
+    Box fire = b.sub(0.1, 0.65, 0.7, 0.25);
+    c.mark("burner", fire);  // the whole box, where a match is brought
     c.mark("body", b.sub(0.1, 0.2, 0.85, 0.45));
-    for (int i = 0; i < 5; ++i) c.circle(b.px(0.2 + i * 0.1), b.py(0.85), b.w * 0.015, kMetal);
-    c.ellipse(drum, kMetal.darker(0.15));
-    c.ellipse(drum.sub(0.05, 0.15, 0.25, 0.7), kMetal.darker(0.4));
-    c.line(drum.px(1), drum.py(0.5), b.px(0.9), drum.py(0.5), kMetal.darker(0.3), 6);
-    c.circle(b.px(0.9), drum.py(0.5), b.w * 0.03, kRed.darker(0.2));
-    if (opened(state)) {
-        // A flame over each of the five burner holes.
-        for (int i = 0; i < 5; ++i) {
-            double x = 0.2 + i * 0.1;
-            c.polygon({b.px(x - 0.04), b.py(0.88), b.px(x), b.py(0.75), b.px(x + 0.04), b.py(0.88)}, kYellow);
+    c.ellipse(b.sub(0.06, 0.9, 0.8, 0.07), Rgb{0, 0, 0, 0.25});  // its shadow on the floor
+    // The firebox on its feet.
+    for (double x : {0.13, 0.7}) c.rect(b.sub(x, 0.86, 0.07, 0.07), iron.darker(0.3));
+    Box box = fire.sub(0, 0, 1, 0.9);
+    c.roundRect(box, box.h * 0.1, iron);
+    c.rect(box.sub(0, 0, 1, 0.1), iron.lighter(0.25));  // its top edge catching the light
+    Box mouth = box.sub(0.05, 0.38, 0.68, 0.5);
+    c.roundRect(mouth, mouth.h * 0.2, lit ? Rgb{0.42, 0.16, 0.05} : Rgb{0.04, 0.04, 0.04});
+    if (lit) c.ellipse(mouth.sub(-0.1, -0.2, 1.2, 1.4), glow.alpha(0.25));
+    // The gas pipe and its five jets.
+    double pipeY = mouth.py(0.8), pipeW = std::max(1.5, mouth.h * 0.14);
+    c.line(mouth.px(0.03), pipeY, box.px(0.9), pipeY, kBrass.darker(0.15), pipeW);
+    for (int i = 0; i < 5; ++i) {
+        double x = mouth.px(0.12 + i * 0.19);
+        c.rect({x - pipeW * 0.45, pipeY - pipeW * 1.6, pipeW * 0.9, pipeW * 1.6}, kBrass.darker(0.3));
+        if (lit) {
+            Box f{x - mouth.w * 0.07, mouth.py(0.02), mouth.w * 0.14, pipeY - pipeW * 1.4 - mouth.py(0.02)};
+            flame(c, f);
+            c.ellipse({x - f.w * 0.25, f.py(0.72), f.w * 0.5, f.h * 0.28}, Rgb{0.35, 0.55, 0.95, 0.85});  // the gas's blue heart
         }
     }
+    // The gas knob at the box's right, its pointer up, on a brass collar.
+    double kx = box.px(0.87), ky = box.py(0.55), kr = box.h * 0.2;
+    c.circle(kx, ky, kr * 1.2, kBrass.darker(0.1));
+    c.circle(kx, ky, kr, kBlack.lighter(0.1));
+    c.line(kx, ky, kx, ky - kr * 0.85, kWhite, std::max(1.0, kr * 0.25));
+    // The enamel plate over the mouth with its flame.
+    Box plate = box.sub(0.3, 0.08, 0.13, 0.26);
+    c.roundRect(plate, plate.h * 0.2, kPaper);
+    c.roundRectStroke(plate, plate.h * 0.2, kBrass.darker(0.3), lw);
+    flame(c, plate.sub(0.25, 0.1, 0.5, 0.8));
+    // The drum's cradle on the firebox.
+    for (double x : {0.24, 0.62}) c.rect(b.sub(x, 0.58, 0.05, 0.08), iron.lighter(0.1));
+    // The hopper on top, a funnel of steel into the drum.
+    c.polygon({b.px(0.4), b.py(0.12), b.px(0.64), b.py(0.12), b.px(0.55), b.py(0.27), b.px(0.49), b.py(0.27)}, kMetal.darker(0.05));
+    c.ellipse(b.sub(0.4, 0.1, 0.24, 0.05), kMetal.darker(0.4));
+    c.rect(b.sub(0.485, 0.26, 0.07, 0.04), kMetal.darker(0.25));
+    // The drum: a cylinder lying across, its front end to the left.
+    double top = b.py(0.28), bottom = b.py(0.6), fx = b.px(0.2), bx = b.px(0.76), ry = (bottom - top) / 2, rx = b.w * 0.07;
+    c.ellipse({bx - rx, top, 2 * rx, 2 * ry}, enamel.darker(0.2));
+    c.rect({fx, top, bx - fx, bottom - top}, enamel);
+    c.rect({fx, top + ry * 0.18, bx - fx, ry * 0.28}, enamel.lighter(0.25));  // the light along its top
+    if (lit) c.rect({fx, bottom - ry * 0.45, bx - fx, ry * 0.45}, glow.alpha(0.3));
+    for (double u : {0.35, 0.7}) c.rect({fx + (bx - fx) * u - b.w * 0.012, top, b.w * 0.024, bottom - top}, kBrass);
+    // Its front with the round window, beans dim behind the glass.
+    c.ellipse({fx - rx, top, 2 * rx, 2 * ry}, enamel.darker(0.35));
+    c.ellipse({fx - rx * 0.8, top + ry * 0.2, 1.6 * rx, 1.6 * ry}, kBrass);
+    c.ellipse({fx - rx * 0.62, top + ry * 0.36, 1.24 * rx, 1.28 * ry}, Rgb{0.22, 0.14, 0.09});
+    for (int i = 0; i < 4; ++i)
+        c.ellipse({fx - rx * 0.4 + (i % 2) * rx * 0.35, top + ry * (1.1 + (i / 2) * 0.35), rx * 0.3, ry * 0.16}, Rgb{0.45, 0.3, 0.18});
+    c.ellipse({fx - rx * 0.45, top + ry * 0.45, rx * 0.3, ry * 0.35}, kWhite.alpha(0.3));
+    // The crank at the back end.
+    double cy = top + ry;
+    c.line(bx + rx * 0.5, cy, b.px(0.9), cy, kMetal.darker(0.3), std::max(2.0, b.w * 0.02));
+    c.line(b.px(0.9), cy, b.px(0.9), cy + b.h * 0.06, kMetal.darker(0.3), std::max(2.0, b.w * 0.02));
+    c.circle(b.px(0.9), cy + b.h * 0.06, b.w * 0.03, kRed.darker(0.2));
 }
 
 void flag(Canvas& c, Box b, const Palette& p, std::string_view) {
