@@ -337,7 +337,7 @@ std::string lyingItemPictureName(std::string_view item) { return "Get_" + std::s
 std::string extraRoomImageName(std::string_view item) { return "Image_Room_" + std::string(withoutItemPrefix(item)); }
 
 namespace {
-constexpr std::array<ObjectStateEntry, 35> kObjectStates = {{
+constexpr std::array<ObjectStateEntry, 36> kObjectStates = {{
     {"R00_Box00", "R00_R00Wall01_00", "PL00_CheckBox00"},
     {"R00_Sign00", "R00_R00Wall00_00", "PL00_CheckSign00"},
     {"R00_Sample00", "R00_R00Wall01_00", "PL00_Set_Item_SmallKey00_00"},
@@ -381,6 +381,9 @@ constexpr std::array<ObjectStateEntry, 35> kObjectStates = {{
     {"R02_Bear01", "R02_R02Wall01_00", "PL00_Item_IcedCoffee00_00", "R02_Bear00_02"},
     // The scissors lie at the plant's foot, on its wall and its first close-up, until taken.
     {"R00_Plant01", "R00_R00Wall00_00", "PL00_Item_Scissors00_00", "R00_Plant00_01"},
+    // The opened mailbox shows its cookie inside on its wall and in its room until it is taken
+    // (up close the cookie is a picture of its own); then it is empty there too.
+    {"R01_Mailbox01", "R01_R01Wall00_00", "PL00_Item_Cookie00_00"},
 }};
 }  // namespace
 

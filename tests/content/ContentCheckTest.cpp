@@ -44,8 +44,8 @@ TEST_F(ContentCheckTest, ACompletePackHasNothingMissingAndNothingUnused) {
     EXPECT_TRUE(r.complete()) << printed(r);
     EXPECT_TRUE(r.missing.empty());
     EXPECT_TRUE(r.unused.empty());
-    EXPECT_EQ(r.lookedUp, 382u + 42 + 4 + 1);
-    EXPECT_NE(printed(r).find("OK: all 429 looked-up names are in the pack"), std::string::npos) << printed(r);
+    EXPECT_EQ(r.lookedUp, 384u + 42 + 4 + 1);
+    EXPECT_NE(printed(r).find("OK: all 431 looked-up names are in the pack"), std::string::npos) << printed(r);
 
     // The Android folder itself is accepted as well, and the status is 0.
     std::ostringstream out, err;
@@ -86,7 +86,7 @@ TEST_F(ContentCheckTest, MissingAndUnusableEntriesAreListedByNameAndKind) {
     std::string text = printed(r);
     EXPECT_NE(text.find("missing view \"R02_Box01_03\": r02_box01_03.png not in spritebundle.bundle"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("INCOMPLETE: 5 of 429"), std::string::npos) << text;
+    EXPECT_NE(text.find("INCOMPLETE: 5 of 431"), std::string::npos) << text;
     std::ostringstream out, err;
     EXPECT_EQ(runContentCheck(dir.path(), out, err), 1);
     EXPECT_NE(err.str().find("incomplete"), std::string::npos);
@@ -122,7 +122,7 @@ TEST_F(ContentCheckTest, MissingOrDamagedBundlesAreReportedOnce) {
     EXPECT_NE(text.find("moviebundle.bundle: CANNOT BE READ (the file is missing)"), std::string::npos) << text;
     EXPECT_NE(text.find("soundbundle.bundle: CANNOT BE READ (bundle "), std::string::npos) << text;
     EXPECT_NE(text.find("not a zip archive"), std::string::npos) << text;
-    EXPECT_NE(text.find("INCOMPLETE: 43 of 429 looked-up names missing (2 bundles unreadable)"), std::string::npos)
+    EXPECT_NE(text.find("INCOMPLETE: 43 of 431 looked-up names missing (2 bundles unreadable)"), std::string::npos)
         << text;
 
     test::TempDir empty;

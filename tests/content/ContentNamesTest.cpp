@@ -212,8 +212,8 @@ TEST(ContentNamesTest, EveryLookedUpNameOnceAsTheKeyTheBundleManagerUses) {
     EXPECT_EQ(groups[PictureGroup::Control], 7);
     EXPECT_EQ(groups[PictureGroup::Lock], 34);
     EXPECT_EQ(groups[PictureGroup::Ending], 2);
-    EXPECT_EQ(groups[PictureGroup::State], 84);
-    EXPECT_EQ(names.pictures.size(), 382u);
+    EXPECT_EQ(groups[PictureGroup::State], 86);
+    EXPECT_EQ(names.pictures.size(), 384u);
     EXPECT_EQ(names.clips.size(), clipTable().size() + 2);
     EXPECT_EQ(names.clips.size(), 42u);
     EXPECT_EQ(names.tables.size(), 4u);

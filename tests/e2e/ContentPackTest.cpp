@@ -46,7 +46,7 @@ TEST_F(ContentPackTest, TheBuiltPackHasEveryLookedUpNameAndNothingElse) {
 
     auto r = test::runPelora({"--check-content", dir->file("pack")});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("OK: all 429 looked-up names are in the pack"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("OK: all 431 looked-up names are in the pack"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("missing"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("unused"), std::string::npos) << r.out;
 
@@ -111,7 +111,7 @@ TEST_F(ContentPackTest, APackShortOfOnePictureFailsNamingIt) {
     EXPECT_NE(r.out.find("missing view \"R02_Box01_03\": r02_box01_03.png not in spritebundle.bundle"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("INCOMPLETE: 1 of 429"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("INCOMPLETE: 1 of 431"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("incomplete"), std::string::npos) << r.err;
 }
 

@@ -320,7 +320,7 @@ TEST(HotspotDrawing, AChangedObjectShowsChangedOnItsWallAndItsRoomAlsoAfterARest
     test::World w(test::gameScene(Platform::Editor));
     {
         w.startGame();
-        ASSERT_EQ(w.game().stateImages.size(), 84u);
+        ASSERT_EQ(w.game().stateImages.size(), 86u);
         for (GameObject* o : w.game().stateImages) {
             ASSERT_NE(o, nullptr);
             EXPECT_FALSE(o->activeSelf()) << o->name();

@@ -344,8 +344,13 @@ void door(Canvas& c, Box b, const Palette& p, std::string_view state, DoorLock l
     c.roundRectStroke(backPlate, backPlate.w * 0.4, kBrass.darker(0.45), std::max(1.0, backPlate.w * 0.08));
     for (double f : {0.1, 0.9}) c.circle(backPlate.px(0.5), backPlate.py(f), backPlate.w * 0.14, kBrass.darker(0.5));
     if (is(state, "nohandle")) {
-        // No handle fitted yet: the bare back plate, only the square hole its spindle goes
-        // through, dark, with nothing standing out of it.
+        // No handle fitted yet: where its lever was, its outline is left in the paint beside the
+        // plate, a little paler than the faded door round it, so what belongs here is a bar,
+        // not a knob; on the bare back plate only the square hole its spindle goes through,
+        // dark, with nothing standing out of it.
+        Box ghost{bar.x, bar.y, backPlate.x - bar.x, bar.h};
+        c.roundRect(ghost, lh * 0.5, p.trim.lighter(0.2));
+        c.roundRectStroke(ghost, lh * 0.5, p.trim.darker(0.15).alpha(0.6), std::max(1.0, lh * 0.08));
         double hole = backPlate.w * 0.44, cx = backPlate.px(0.5);
         c.circle(cx, lever, backPlate.w * 0.42, kBrass.darker(0.35));  // the worn ring round it
         c.circle(cx, lever, backPlate.w * 0.36, kBrass.darker(0.1));
@@ -539,6 +544,8 @@ void sampleCase(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.mark("keyhole", lock);
 }
 
+void cookie(Canvas& c, Box b, const Palette& p, std::string_view state);
+
 void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.5), b.py(0.6), b.px(0.5), b.py(0.97), kBlack, b.w * 0.04);
     // Its lock up close: the front fills the view, so the five wheels sit on it. On a wall or in
@@ -548,7 +555,15 @@ void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.roundRect(body, b.w * 0.08, kRed);
     c.rect(close ? body.sub(0.2, 0.1, 0.6, 0.06) : body.sub(0.12, 0.2, 0.56, 0.06), kBlack);
     c.mark("body", body);
-    if (opened(state)) hollow(c, body.sub(0.06, 0.3, 0.88, 0.62), p);
+    // Open, from afar: its cookie lies inside until it is taken ("Mailbox01=empty"); up close
+    // the cookie is a picture of its own, laid over the hollow.
+    bool empty = is(state, "Mailbox01=empty");
+    if (empty) state = "open";
+    if (opened(state)) {
+        Box inside = body.sub(0.06, 0.3, 0.88, 0.62);
+        hollow(c, inside, p);
+        if (!close && !empty) cookie(c, inside.sub(0.22, 0.2, 0.56, 0.7).square(), p, "square");
+    }
     // The lock's knob sits at the top right of the front, beside the slot, as large as the
     // knob in the hand. Until it is fitted, its place shows the very knob that is missing: the
     // knob's grey stem standing out of the front, and round its end the ball's outline in brass,
