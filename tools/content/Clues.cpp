@@ -437,10 +437,10 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
         return true;
     }
     if (on == "halves") {
-        // One half of the time, on one of the café's clocks in their shared frame: the door's
-        // keeps only its short black hour hand (its red minute hand snapped off at the pin, so it
-        // does not read as a whole hour), the wall clock's small dial only a long red minute
-        // hand. The hour dial is marked in hours, the minute dial in minutes.
+        // One half of the time, on one of the café's clocks in their shared frame: the door's has
+        // only its short black hour hand, the wall clock's small dial only its long red minute
+        // hand, two half clocks that make one time. The hour dial is marked in hours, the minute
+        // dial in minutes.
         auto part = k.parts.find(view);
         if (part == k.parts.end()) return error = "clues.json: the clock of " + k.lock + " says no hand for " + view, false;
         Box s = b.square();
@@ -458,23 +458,8 @@ bool drawClue(Canvas& c, const PictureDesignFile& design, const Clue& k, const s
             c.line(cx + std::sin(a) * r * inner, cy - std::cos(a) * r * inner, cx + std::sin(a) * r * 0.93,
                    cy - std::cos(a) * r * 0.93, kDark, std::max(1.0, width));
         }
-        // The minute hand is the same on every clock: its length and width on the minute dial.
-        const double minuteLength = r * 0.86, minuteWidth = r * 0.06;
-        if (hours) {
-            // The snapped minute hand: a ragged stub of it left on the pin, and the rest, spade tip
-            // and all, fallen to the bottom of the glass, lying askew and pointing at nothing.
-            const double fallen = 250, from = 0.32;
-            double dx = std::sin(fallen * M_PI / 180), dy = -std::cos(fallen * M_PI / 180);
-            double along = minuteLength * (from + 1) / 2;
-            double px = cx + r * 0.06 - dx * along, py = cy + r * 0.6 - dy * along;
-            minuteHand(c, px + r * 0.025, py + r * 0.045, fallen, minuteLength, minuteWidth, Rgb{0, 0, 0, 0.2}, from);
-            minuteHand(c, px, py, fallen, minuteLength, minuteWidth, kClockRed, from);
-            minuteHand(c, cx, cy, 35, minuteLength, minuteWidth, kClockRed, 0, 0.24);
-            c.circle(cx, cy, r * 0.09, kClockRed);
-            hand(c, cx, cy, k.clock[0] * 30.0, r * 0.52, kDark, r * 0.11);
-        } else {
-            minuteHand(c, cx, cy, k.clock[1] * 30.0, minuteLength, minuteWidth, kClockRed);
-        }
+        if (hours) hand(c, cx, cy, k.clock[0] * 30.0, r * 0.52, kDark, r * 0.11);
+        else minuteHand(c, cx, cy, k.clock[1] * 30.0, r * 0.86, r * 0.06, kClockRed);
         c.circle(cx, cy, r * 0.08, hours ? kDark : kClockRed);
         return true;
     }

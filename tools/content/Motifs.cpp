@@ -2149,41 +2149,18 @@ void paintChip(Canvas& c, Box b, Rgb colour) {
 
 Box chipSymbolBox(Box picture) { return picture.sub(0.25, 0.12, 0.5, 0.5); }
 
-void minuteHand(Canvas& c, double cx, double cy, double degrees, double length, double width, Rgb colour, double from,
-                double to) {
+void minuteHand(Canvas& c, double cx, double cy, double degrees, double length, double width, Rgb colour) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, degrees * M_PI / 180);
     // Drawn pointing up from the pin: y runs from 0 at the pin to -length at the tip.
-    const double w = width / 2, neck = 0.76, spade = width * 2.2;
-    auto ragged = [&](double y, bool atStart) {
-        // A snapped end: a few teeth across the shaft, deterministic.
-        double d = atStart ? 1 : -1;
-        return std::vector<double>{-w, y + d * w * 0.3, -w * 0.35, y - d * w * 0.9, w * 0.2, y + d * w * 0.5, w, y - d * w * 0.6};
-    };
-    double y0 = -from * length, y1 = -std::min(to, neck) * length;
-    std::vector<double> shaft;
-    if (from > 0) {
-        auto r = ragged(y0, true);
-        shaft.insert(shaft.end(), r.begin(), r.end());
-    } else {
-        shaft.insert(shaft.end(), {-w, y0, w, y0});
-    }
-    if (to < neck) {
-        auto r = ragged(y1, false);
-        for (size_t i = r.size(); i >= 2; i -= 2) shaft.insert(shaft.end(), {r[i - 2], r[i - 1]});
-    } else {
-        shaft.insert(shaft.end(), {w, y1, -w, y1});
-    }
-    if (to > from) c.polygon(shaft, colour);
-    if (to >= 1) {
-        // The spade: a pointed leaf wider than the shaft, with a pierced eye when it is big
-        // enough to show one.
-        double yn = -neck * length, h = (1 - neck) * length;
-        c.polygon({0, yn + h * 0.12, -spade, yn - h * 0.3, 0, -length, spade, yn - h * 0.3}, colour);
-        if (width >= 4) c.circle(0, yn - h * 0.3, width * 0.4, colour.lighter(0.6));
-    }
+    const double w = width / 2, neck = 0.76, spade = width * 2.2, yn = -neck * length, h = (1 - neck) * length;
+    c.polygon({-w, 0, w, 0, w, yn, -w, yn}, colour);
+    // The spade: a pointed leaf wider than the shaft, with a pierced eye when it is big enough
+    // to show one.
+    c.polygon({0, yn + h * 0.12, -spade, yn - h * 0.3, 0, -length, spade, yn - h * 0.3}, colour);
+    if (width >= 4) c.circle(0, yn - h * 0.3, width * 0.4, colour.lighter(0.6));
     cairo_restore(cr);
 }
 

@@ -33,12 +33,10 @@ Box chipSymbolBox(Box picture);
 // make one clue read as one set. Its face, for the caller to draw, is the circle of r * 0.84.
 void clockBezel(Canvas& c, double cx, double cy, double r);
 // The café's red minute hand, pinned at (cx, cy) and pointing `degrees` clockwise from twelve: a
-// slim shaft ending in a spade tip, the same on the small minute dial, on the wall clock's own
-// hand and in pieces on the door's clock. Only the part from `from` to `to` (fractions of its
-// length from the pin) is drawn; an end cut short of the pin or the tip is snapped, ragged.
+// slim shaft ending in a spade tip, the same on the small minute dial and on the wall clock's own
+// hand.
 extern const Rgb kClockRed;
-void minuteHand(Canvas& c, double cx, double cy, double degrees, double length, double width, Rgb colour, double from = 0,
-                double to = 1);
+void minuteHand(Canvas& c, double cx, double cy, double degrees, double length, double width, Rgb colour);
 // A little pendant lamp, its brass cap at the top of the square box and its round glass below,
 // unlit (dim glass of the colour) or lit (bright, with a glow): the shelf room's four lamps and
 // the ones over the back-room door's wheels are the same lamps. Its cord goes up from the cap.
