@@ -1300,7 +1300,14 @@ void clock(Canvas& c, Box b, const Palette& p, std::string_view state) {
     // shows what is on it).
     Box lid{cx - r * 0.3, cy - r * 1.12 - r * 0.3, r * 0.6, r * 0.3};
     c.roundRect(lid, lid.h * 0.2, kMetal);
-    c.line(lid.px(0.2), lid.py(0.5), lid.px(0.8), lid.py(0.5), kMetal.darker(0.4), 3);
+    // Stamped on the lid, the battery it takes: the item's shape lying on its side, its terminal
+    // to the right, so the empty seat says what it wants.
+    Rgb stamp = kMetal.darker(0.5);
+    double sw = std::max(1.0, lid.h * 0.07);
+    Box cell = lid.sub(0.26, 0.28, 0.42, 0.44);
+    c.roundRectStroke(cell, cell.h * 0.12, stamp, sw);
+    c.rect({cell.x + cell.w, cell.py(0.32), cell.w * 0.1, cell.h * 0.36}, stamp);
+    c.rect({cell.px(0.66), cell.y, cell.w * 0.34, cell.h}, stamp.alpha(0.6));  // its dark band by the terminal, as the battery has
     c.mark("lid", lid);
     if (opened(state)) {
         c.circle(cx, cy, r, p.ink.darker(0.4));
