@@ -472,6 +472,13 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
             double mx = lid.px(0.9), my = bottom(0.9) - lid.h * 0.4;
             c.line(mx, my, mx + lid.w * 0.01, my + lid.h * 0.55, kMetal.darker(0.1), std::max(1.0, b.w * 0.008));
             c.ellipse({mx - b.w * 0.018, my - b.w * 0.006, b.w * 0.036, b.w * 0.012}, kMetal.darker(0.35));
+            // Under the end that rides up, an old brass pull ring on its staple, the brass of the
+            // floor lamp's knob, hanging into the gap: a ring a crook can catch.
+            double rx = lid.px(0.8), ry = bottom(0.8), rr = lid.h * 0.3, rw = std::max(1.5, b.w * 0.012);
+            c.rect({rx - rr * 0.35, ry - rr * 0.25, rr * 0.7, rr * 0.4}, kBrass.darker(0.35));  // the staple
+            c.ring(rx + rw * 0.4, ry + rr + rw * 0.6, rr, Rgb{0, 0, 0, 0.3}, rw);
+            c.ring(rx, ry + rr, rr, kBrass, rw);
+            c.ring(rx - rr * 0.12, ry + rr * 0.9, rr * 0.8, kBrass.lighter(0.35).alpha(0.5), std::max(1.0, rw * 0.35));
             c.mark("clasp", clasp);
             double top = lid.y + lid.h;
             for (size_t k = 1; k < shape.size(); k += 2) top = std::min(top, shape[k]);
