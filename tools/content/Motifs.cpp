@@ -511,6 +511,16 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
     c.line(body.x, body.py(0.6), body.x + body.w, body.py(0.6), wood.darker(0.3), b.w * 0.008);
 }
 
+// The mailbox knob's grey stem is threaded: the same few dark turns on it in the hand, lying on
+// the lamp (`across`: the stem on its side) and standing bare in the mailbox's empty seat.
+void threads(Canvas& c, Box stem, bool across = false) {
+    double lw = std::max(1.0, std::min(stem.w, stem.h) * 0.12);
+    for (int i = 1; i <= 3; ++i) {
+        if (across) c.line(stem.px(i * 0.25), stem.y, stem.px(i * 0.25 - 0.08), stem.y + stem.h, kBlack.alpha(0.45), lw);
+        else c.line(stem.x, stem.py(i * 0.25), stem.x + stem.w, stem.py(i * 0.25 - 0.08), kBlack.alpha(0.45), lw);
+    }
+}
+
 void lamp(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.line(b.px(0.5), b.py(0.35), b.px(0.5), b.py(0.92), kBrass.darker(0.3), b.w * 0.03);
     c.ellipse(b.sub(0.3, 0.88, 0.4, 0.08), kBrass.darker(0.3));
@@ -523,6 +533,7 @@ void lamp(Canvas& c, Box b, const Palette& p, std::string_view state) {
     if (!is(state, "after")) {
         Box top = b.sub(0.38, 0.02, 0.24, 0.12);
         c.rect(top.sub(0.5, 0.42, 0.36, 0.3), kMetal.darker(0.2));
+        threads(c, top.sub(0.5, 0.42, 0.36, 0.3), true);
         c.circle(top.px(0.36), top.py(0.55), top.h * 0.42, kBrass.darker(0.35));
         c.circle(top.px(0.36), top.py(0.55), top.h * 0.36, kBrass);
         c.circle(top.px(0.3), top.py(0.45), top.h * 0.11, kBrass.lighter(0.5));
@@ -601,6 +612,7 @@ void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
         c.ellipse({kx - sw * 0.55, ky - sw * 0.2, sw * 1.3, sw * 0.55}, kBlack.alpha(0.3));
         c.rect({kx - sw / 2, ky - sh, sw, sh}, kMetal.darker(0.3));
         c.rect({kx - sw / 2, ky - sh, sw * 0.3, sh}, kMetal.darker(0.1));
+        threads(c, {kx - sw / 2, ky - sh, sw, sh});
         c.ellipse({kx - sw / 2, ky - sh - sw * 0.25, sw, sw * 0.5}, kMetal.lighter(0.3));
     }
 }
@@ -1578,6 +1590,7 @@ void umbrella(Canvas& c, Box b, const Palette& p, std::string_view) {
 
 void knob(Canvas& c, Box b, const Palette& p, std::string_view) {
     c.rect(b.sub(0.44, 0.5, 0.12, 0.35), kMetal.darker(0.2));
+    threads(c, b.sub(0.44, 0.5, 0.12, 0.35));
     c.circle(b.px(0.5), b.py(0.38), b.w * 0.25, kBrass);
     c.circle(b.px(0.45), b.py(0.32), b.w * 0.07, kBrass.lighter(0.5));
 }
