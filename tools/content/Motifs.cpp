@@ -573,14 +573,14 @@ void mailbox(Canvas& c, Box b, const Palette& p, std::string_view state) {
     c.roundRect(body, b.w * 0.08, kRed);
     c.rect(close ? body.sub(0.2, 0.1, 0.6, 0.06) : body.sub(0.12, 0.2, 0.56, 0.06), kBlack);
     c.mark("body", body);
-    // Open, from afar: its cookie lies inside until it is taken ("Mailbox01=empty"); up close
-    // the cookie is a picture of its own, laid over the hollow.
+    // Open, from afar: its round cookie lies inside, above the card the clue draws there, until
+    // it is taken ("Mailbox01=empty"); up close the cookie is a picture of its own.
     bool empty = is(state, "Mailbox01=empty");
     if (empty) state = "open";
     if (opened(state)) {
         Box inside = body.sub(0.06, 0.3, 0.88, 0.62);
         hollow(c, inside, p);
-        if (!close && !empty) cookie(c, inside.sub(0.22, 0.2, 0.56, 0.7).square(), p, "square");
+        if (!close && !empty) cookie(c, inside.sub(0.46, 0.06, 0.4, 0.5).square(), p, "");
     }
     // The lock's knob sits at the top right of the front, beside the slot, as large as the
     // knob in the hand. Until it is fitted, its place shows the very knob that is missing: the
