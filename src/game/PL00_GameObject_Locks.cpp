@@ -194,8 +194,10 @@ void Locks::tapButton(int lock, int button) {
     t.input[t.count] = button;
     if (size_t(t.count) < t.indicators.size() && t.indicators[t.count]) {
         GameObject* o = t.indicators[t.count];
-        // A colour button's tap shows its colour, so the player can read back what was entered.
+        // A colour button's tap shows its colour, a shape button's its shape, so the player can
+        // read back what was entered.
         if (Image* img = o->image(); img && size_t(button) < t.marks.size()) img->color = t.marks[size_t(button)];
+        if (Text* text = o->text(); text && size_t(button) < t.glyphs.size()) text->text = t.glyphs[size_t(button)];
         o->SetActive(true);
     }
     ++t.count;
@@ -424,9 +426,16 @@ void Locks::fillLockDisplays() {
         GameObject* first = tapLock[k].indicators.empty() ? nullptr : tapLock[k].indicators.front();
         Color own = first && first->image() ? first->image()->color : Color::white();
         tapLock[k].marks.assign(size_t(e.buttons), own);
-        for (int b = 0; b < e.buttons; ++b)
-            if (GameObject* btn = g.engine().Find(std::string(e.control) + "_" + std::to_string(b)); btn && btn->button() && btn->button()->mark)
-                tapLock[k].marks[size_t(b)] = *btn->button()->mark;
+        tapLock[k].glyphs.assign(size_t(e.buttons), "");
+        for (int b = 0; b < e.buttons; ++b) {
+            GameObject* btn = g.engine().Find(std::string(e.control) + "_" + std::to_string(b));
+            if (!btn || !btn->button()) continue;
+            if (btn->button()->mark) tapLock[k].marks[size_t(b)] = *btn->button()->mark;
+            if (!btn->button()->glyph.empty()) {
+                tapLock[k].glyphs[size_t(b)] = btn->button()->glyph;
+                tapLock[k].marks[size_t(b)].a = 0;
+            }
+        }
         for (GameObject* o : tapLock[k].indicators) {
             givePicture(o, pics.empty() ? nullptr : pics.front(), false);
             if (o) o->SetActive(false);

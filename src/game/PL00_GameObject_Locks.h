@@ -54,6 +54,9 @@ public:
         // The colour each button's tap gives the position it fills: the button's drawn colour,
         // or the positions' own colour from the scene for a button drawn as a shape.
         std::vector<Color> marks;
+        // What a tap on a shape button writes in the position it fills, over a clear bead ("" for
+        // a colour button).
+        std::vector<std::string> glyphs;
         bool tab = true;                      // isBtn + name + Tab
         bool patarn = true;                   // is + name + Patarn
     };

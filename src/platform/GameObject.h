@@ -111,6 +111,9 @@ struct Button {
     // The colour its drawn face shows (a lock's colour or note button), for what records its taps;
     // none when the face is a shape.
     std::optional<Color> mark;
+    // The character its drawn shape is written as (a lock's shape button), for what records its
+    // taps; empty when the face is a colour or nothing is recorded.
+    std::string glyph;
     // "left" or "right": that arrow key, or the mouse wheel turned that way, presses this button
     // when it is shown and tappable (the desktop's stand-in for a phone's swipe).
     std::string arrow;

@@ -21,7 +21,7 @@ const std::set<std::string> kRectKeys = {"anchor", "anchorMin", "anchorMax", "pi
 const std::set<std::string> kGroupKeys = {"alpha", "interactable", "blocksRaycasts"};
 const std::set<std::string> kImageKeys = {"sprite", "color", "preserveAspect", "raycastTarget", "nativeSize", "material", "radius"};
 const std::set<std::string> kTextKeys = {"text", "color", "size", "align", "wrap", "bold", "lineSpacing", "letterSpacing", "raycastTarget"};
-const std::set<std::string> kButtonKeys = {"interactable", "tint", "escape", "flash", "mark", "arrow", "onClick"};
+const std::set<std::string> kButtonKeys = {"interactable", "tint", "escape", "flash", "mark", "glyph", "arrow", "onClick"};
 const std::set<std::string> kSliderKeys = {"value", "min", "max", "interactable", "fill", "handle", "onValueChanged"};
 const std::set<std::string> kAudioKeys = {"clip", "loop", "volume"};
 const std::set<std::string> kBehaviourKeys = {"type", "enabled", "fields"};
@@ -301,6 +301,7 @@ private:
         b.escape = boolean(j, "escape", false, o.name());
         b.flash = boolean(j, "flash", false, o.name());
         if (j.contains("mark")) b.mark = color(j, "mark", Color::white(), o.name());
+        b.glyph = string(j, "glyph", "", o.name());
         b.arrow = string(j, "arrow", "", o.name());
         if (!b.arrow.empty() && b.arrow != "left" && b.arrow != "right")
             fail(o.name(), "button.arrow must be \"left\" or \"right\", not \"" + b.arrow + "\"");

@@ -303,23 +303,35 @@ TEST(TapLocks, EveryButtonOfTheRowAndTheEnterButtonAnswersItsPress) {
     }
 }
 
-// A filled position shows the colour of the button that filled it, so an entry can be read back;
-// a row of shapes fills in ink. A wrong entry clears them, and the next taps colour them afresh.
-TEST(TapLocks, EachFilledPositionTakesTheColourOfTheButtonTapped) {
+// A filled position shows the colour of the button that filled it, or for a row of shapes the
+// shape written in ink over a clear bead, so an entry can be read back. A wrong entry clears them,
+// and the next taps fill them afresh.
+TEST(TapLocks, EachFilledPositionShowsTheColourOrShapeOfTheButtonTapped) {
     auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     for (const TapLockEntry& e : tapLocks()) {
         SCOPED_TRACE(std::string(e.name));
         AtLock s(lockView(e.name));
-        auto indicator = [&](size_t n) { return s.w.any("Image_" + std::string(e.name) + "Ct_" + std::to_string(n)).image()->color; };
-        Color ink = indicator(0);
+        auto position = [&](size_t n) -> GameObject& { return s.w.any("Image_" + std::string(e.name) + "Ct_" + std::to_string(n)); };
+        const bool shapes = e.name == std::string_view("Note00");
         // First a wrong entry (every tap one button on), then the answer.
         for (int shift : {1, 0}) {
             for (size_t n = 0; n < e.answer.size(); ++n) {
                 int b = (e.answer[n] + shift) % e.buttons;
                 s.tap(control(e.control, b));
-                const std::optional<Color>& mark = s.w.get(control(e.control, b)).button()->mark;
-                EXPECT_EQ(mark.has_value(), e.name != "Note00") << "button " << b;
-                EXPECT_TRUE(same(indicator(n), mark ? *mark : ink)) << "position " << n << " after button " << b;
+                const Button& button = *s.w.get(control(e.control, b)).button();
+                GameObject& filled = position(n);
+                ASSERT_TRUE(filled.activeSelf()) << "position " << n;
+                if (shapes) {
+                    EXPECT_FALSE(button.mark.has_value()) << "button " << b;
+                    ASSERT_TRUE(filled.text()) << "position " << n;
+                    EXPECT_FALSE(button.glyph.empty()) << "button " << b;
+                    EXPECT_EQ(filled.text()->text, button.glyph) << "position " << n << " after button " << b;
+                    EXPECT_EQ(filled.image()->color.a, 0) << "position " << n;
+                } else {
+                    ASSERT_TRUE(button.mark.has_value()) << "button " << b;
+                    EXPECT_TRUE(button.glyph.empty()) << "button " << b;
+                    EXPECT_TRUE(same(filled.image()->color, *button.mark)) << "position " << n << " after button " << b;
+                }
             }
             if (shift == 1) {
                 s.tap(std::string(e.enter));

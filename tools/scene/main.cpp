@@ -204,6 +204,7 @@ private:
                 if (tapLockControl(s["op"])) {
                     spot["button"]["flash"] = true, spot["image"]["radius"] = 18;
                     if (auto m = markOf(s["op"].get<std::string>(), s.value("arg", -1))) spot["button"]["mark"] = *m;
+                    if (auto g = glyphOf(s["op"].get<std::string>(), s.value("arg", -1))) spot["button"]["glyph"] = *g;
                 }
             }
             bound.erase(name);
@@ -272,8 +273,13 @@ private:
             if (!o.value("marker", false)) img["image"] = {{"raycastTarget", false}};
             // A tap lock's position marks are a light bead that takes the colour of the button
             // tapped; in ink until then, and for a row whose buttons are shapes.
-            for (const auto& [lock, _] : marks_)
-                if (name.rfind("Image_" + lock + "Ct_", 0) == 0) img["image"]["color"] = kInk;
+            // A row of shapes writes each shape tapped, in ink, over a clear bead.
+            for (const auto& [lock, row] : marks_)
+                if (name.rfind("Image_" + lock + "Ct_", 0) == 0) {
+                    img["image"]["color"] = kInk;
+                    if (glyphs_.contains(lock))
+                        img["text"] = {{"text", ""}, {"size", 38}, {"color", kInk}, {"align", "middle-center"}};
+                }
         }
         auto cut = name.find_last_of('_');
         bool indexed = cut != std::string::npos && cut + 1 < name.size() &&
@@ -426,15 +432,32 @@ private:
         if (!clues.contains("lockViews")) return;
         for (auto& [view, v] : clues.at("lockViews").items()) {
             if (!v.contains("lock") || !v.contains("buttons")) continue;
-            std::vector<std::string>& row = marks_[v.at("lock").get<std::string>()];
+            const std::string lock = v.at("lock").get<std::string>();
+            std::vector<std::string>& row = marks_[lock];
+            std::vector<std::string> glyphs;
             for (const Json& b : v.at("buttons")) {
                 std::string mark = b.get<std::string>();
                 auto hash = mark.find('#');
                 bool coloured = mark.rfind("colour:", 0) == 0 || mark.rfind("note:", 0) == 0;
                 row.push_back(coloured && hash != std::string::npos ? mark.substr(hash) : "");
+                auto glyph = kShapeGlyphs.find(mark);
+                glyphs.push_back(glyph == kShapeGlyphs.end() ? "" : glyph->second);
             }
+            if (std::ranges::any_of(glyphs, [](const std::string& g) { return !g.empty(); })) glyphs_[lock] = glyphs;
         }
     }
+    // The character that writes a shape button's shape in its row's positions, if it has one.
+    std::optional<std::string> glyphOf(const std::string& op, int button) const {
+        for (const auto& [lock, row] : glyphs_) {
+            if (!endsWith(op, tapRowTail(lock))) continue;
+            if (button < 0 || size_t(button) >= row.size() || row[size_t(button)].empty()) return std::nullopt;
+            return row[size_t(button)];
+        }
+        return std::nullopt;
+    }
+    inline static const std::map<std::string, std::string> kShapeGlyphs = {
+        {"circle", "\u25CF"}, {"triangle", "\u25B2"}, {"square", "\u25A0"}, {"star", "\u2605"},
+        {"heart", "\u2665"}, {"diamond", "\u25C6"}};
     std::optional<std::string> markOf(const std::string& op, int button) const {
         for (const auto& [lock, row] : marks_) {
             if (!endsWith(op, tapRowTail(lock))) continue;
@@ -446,6 +469,7 @@ private:
     static constexpr const char* kInk = "#33261f";
 
     std::map<std::string, std::vector<std::string>> marks_;
+    std::map<std::string, std::vector<std::string>> glyphs_;
     const Json& layout_;
     const Json& itemBar_;
     std::vector<Json> overlayParts_;
