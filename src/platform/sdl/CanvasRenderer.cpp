@@ -296,12 +296,13 @@ bool CanvasRenderer::clipTo(const PixelBox* box) {
     return true;
 }
 
-bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH) {
+bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH, bool wanted, bool readBack) {
     size_t common = 0;
     while (common < list.size() && common < previous_.size() && list[common] == previous_[common]) ++common;
     bool stable = common > 0 && common == previousCommon_ && common < list.size();
     previousCommon_ = common;
     previous_ = list;
+    if (layer_ && !wanted) dropLayer();
     if (layer_) {
         bool same = layerW_ == outputW && layerH_ == outputH && layerCmds_.size() <= list.size() &&
                     std::equal(layerCmds_.begin(), layerCmds_.end(), list.begin());
@@ -309,16 +310,36 @@ bool CanvasRenderer::updateLayer(const DrawList& list, int outputW, int outputH)
         dropLayer();
     }
     // Only worth it when the same bottom has held for two frames under a changing top.
-    if (!stable || !SDL_RenderTargetSupported(renderer_)) return false;
-    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW, outputH);
-    if (!layer_) return false;
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, layer_);
+    if (!stable || !wanted) return false;
     const PixelBox* part = part_;
-    part_ = nullptr;  // the layer is drawn whole, into its own texture
-    drawRange(list, 0, common, outputW, outputH, Under::Black);
+    part_ = nullptr;  // the layer is drawn whole
+    if (readBack) {
+        // Software GL compiles its shaders anew for each kind of target it draws into, and
+        // keeps them: some 3 MB for a texture target beside the window. There the layer is
+        // drawn into the output, read back a band of rows at a time and uploaded instead.
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, outputW, outputH);
+        if (!layer_) return part_ = part, false;
+        drawRange(list, 0, common, outputW, outputH, Under::Black);
+        constexpr int kBand = 32;
+        std::vector<std::uint8_t> rows(size_t(outputW) * kBand * 4);
+        for (int y = 0; y < outputH; y += kBand) {
+            SDL_Rect band{0, y, outputW, std::min(kBand, outputH - y)};
+            if (SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_ARGB8888, rows.data(), outputW * 4) != 0 ||
+                SDL_UpdateTexture(layer_, &band, rows.data(), outputW * 4) != 0) {
+                dropLayer();
+                return part_ = part, false;
+            }
+        }
+    } else {
+        if (!SDL_RenderTargetSupported(renderer_)) return part_ = part, false;
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW, outputH);
+        if (!layer_) return part_ = part, false;
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, layer_);
+        drawRange(list, 0, common, outputW, outputH, Under::Black);
+        SDL_SetRenderTarget(renderer_, before);
+    }
     part_ = part;
-    SDL_SetRenderTarget(renderer_, before);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     layerCmds_.assign(list.begin(), list.begin() + long(common));
     layerW_ = outputW;
@@ -345,7 +366,9 @@ std::vector<PixelBox> CanvasRenderer::draw(const DrawList& list, int outputW, in
     const bool partial = onlyChanges && outputHolds_ && heldW_ == outputW && heldH_ == outputH && !veiled_ &&
                          changedBoxes(list, boxes);
     if (!partial) boxes.assign(1, whole);
-    bool layered = updateLayer(list, outputW, outputH);
+    // A frame drawn in boxes needs no layer under them: it is made for whole frames (a fade, a
+    // slide) and goes at the first frame after them, its 1.4 MB with it.
+    bool layered = updateLayer(list, outputW, outputH, !partial, onlyChanges);
     const bool veil = layered && layerCmds_.size() + 1 == list.size() && isBlackVeil(list.back(), outputW, outputH);
     if (veil && partial) boxes.assign(1, whole);  // drawn one way or the other: the same everywhere
     for (const PixelBox& b : boxes) {
@@ -709,7 +732,6 @@ bool CanvasRenderer::reach(const DrawCmd& cmd, bool make, PixelBox& out) {
 
 namespace {
 
-long long area(const PixelBox& b) { return b.empty() ? 0 : (long long)(b.x1 - b.x0) * (b.y1 - b.y0); }
 PixelBox joined(const PixelBox& a, const PixelBox& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -754,10 +776,6 @@ bool CanvasRenderer::changedBoxes(const DrawList& list, std::vector<PixelBox>& o
                 }
             }
     }
-    // Most of the output changing is drawn whole.
-    long long changed = 0;
-    for (const PixelBox& b : boxes) changed += area(b);
-    if (changed * 4 > (long long)outputW_ * outputH_ * 3) return false;
     out = std::move(boxes);
     return true;
 }

@@ -143,7 +143,9 @@ private:
                     std::vector<char>* hidden);
     Picture* findPicture(const Sprite& sprite);
     Picture* findBlurred(const Sprite& sprite, int radius);
-    bool updateLayer(const DrawList& list, int outputW, int outputH);
+    // Keeps the layer in step with the list; without `wanted` there is none. With `readBack`
+    // a new layer is drawn in the output and read back from it (the output is drawn again).
+    bool updateLayer(const DrawList& list, int outputW, int outputH, bool wanted, bool readBack);
     void dropLayer();
     void quad(SDL_Texture* texture, const Affine& xf, Rect r, Color c, float u0, float v0, float u1, float v1,
               bool snap = false);
