@@ -16,6 +16,8 @@ PELORA_PACKAGES=(
     fonttools
     # the content pipeline: downloads, bundles, the builder's pictures and sounds
     libcurl4-openssl-dev libssl-dev libzip-dev zlib1g-dev libpng-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
+    # the game's own libcurl (the GnuTLS flavour, with the headers above) and its SHA-256 (Nettle)
+    libcurl3-gnutls nettle-dev
     # the music: FluidSynth and a General MIDI SoundFont (TimGM6mb, GPL-2)
     libfluidsynth-dev timgm6mb-soundfont
     # tests and benchmarks: window tests under Xvfb (clicked by xdotool), a real HTTP server on loopback

@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Sha256.h"
 #else
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 #endif
 #include <unistd.h>
 
@@ -129,16 +129,22 @@ std::string hexOf(const unsigned char* digest, unsigned size) {
     return out;
 }
 
+// Nettle's, which GnuTLS (libcurl's TLS) brings along: OpenSSL, started, would hold some
+// 3 MB more for the game's whole run.
 struct DigestContext {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    ~DigestContext() { EVP_MD_CTX_free(ctx); }
-    bool start() { return ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1; }
-    bool add(const void* data, size_t size) { return EVP_DigestUpdate(ctx, data, size) == 1; }
+    sha256_ctx ctx;
+    bool start() {
+        sha256_init(&ctx);
+        return true;
+    }
+    bool add(const void* data, size_t size) {
+        sha256_update(&ctx, size, static_cast<const std::uint8_t*>(data));
+        return true;
+    }
     std::string finish() {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned size = 0;
-        if (EVP_DigestFinal_ex(ctx, digest, &size) != 1) return {};
-        return hexOf(digest, size);
+        unsigned char digest[SHA256_DIGEST_SIZE];
+        sha256_digest(&ctx, sizeof digest, digest);
+        return hexOf(digest, sizeof digest);
     }
 };
 #endif

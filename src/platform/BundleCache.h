@@ -13,7 +13,7 @@ namespace pelora {
 // digits, high half first. Bundle versions are made from fixed words with it.
 std::string hash128(const std::string& word);
 
-// SHA-256 (OpenSSL's libcrypto) as 64 lower-case hex digits, of bytes or of a file's content.
+// SHA-256 (Nettle's) as 64 lower-case hex digits, of bytes or of a file's content.
 std::string sha256Hex(const std::uint8_t* data, size_t size);
 bool sha256OfFile(const std::string& path, std::string& hex, std::string& error);
 bool isSha256Hex(const std::string& text);
