@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/CanvasRenderer.h"
+#include "support/Process.h"
 #include "support/VirtualDisplay.h"
 
 namespace pelora {
@@ -60,6 +61,24 @@ struct Gl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
+
+// Under the address sanitizer SDL's video (its D-Bus connection) and the software GL driver
+// keep memory to the end, which the leak check at exit would report as this program's. So the
+// test runs again alone in a child without the leak check, as the window tests run the game; the
+// child's result is the test's.
+bool ranInAChild() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (std::getenv("PELORA_CANVAS_CHILD")) return false;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    test::ProcessResult r = test::runProcess(
+        {"/proc/self/exe", std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
+        {"PELORA_CANVAS_CHILD=1", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return true;
+#else
+    return false;
+#endif
+}
 
 std::shared_ptr<Sprite> checker() {
     std::string error;
@@ -126,6 +145,7 @@ long long area(const std::vector<PixelBox>& boxes) {
 // frame drawn whole: the picture on the screen does not depend on how it was drawn.
 TEST(CanvasWindowTest, OnlyTheChangedBoxesAreDrawnAndThePixelsAreThoseOfAWholeFrame) {
     if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (ranInAChild()) return;
     Gl gl;
     ASSERT_TRUE(gl.renderer) << SDL_GetError();
     auto sheet = checker();
@@ -180,6 +200,7 @@ TEST(CanvasWindowTest, OnlyTheChangedBoxesAreDrawnAndThePixelsAreThoseOfAWholeFr
 // A lost output (a device reset) is drawn whole, and so is an output of another size.
 TEST(CanvasWindowTest, ALostOrResizedOutputIsDrawnWhole) {
     if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (ranInAChild()) return;
     Gl gl;
     ASSERT_TRUE(gl.renderer) << SDL_GetError();
     auto sheet = checker();
