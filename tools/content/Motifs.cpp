@@ -433,8 +433,8 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
         if (lock == BoxLock::Stuck) {
             // Jammed, not locked: the lid has swollen and warped, bowed up in the middle and
             // sitting crooked, wedged down at its left end while its right end rides up over a
-            // dark gap wide enough for a hook; two nails bent, one popped loose; no clasp, no
-            // keyhole. Pried, it stands higher over a wider gap.
+            // dark gap wide enough for a hook; no nails (players read nails as a job for
+            // pliers), no clasp, no keyhole. Pried, it stands higher over a wider gap.
             bool pried = is(state, "lock");
             double lw = std::max(1.0, b.w * 0.006);
             Box lid = body.sub(-0.02, pried ? -0.3 : -0.18, 1.04, 0.2);
@@ -465,13 +465,6 @@ void box(Canvas& c, Box b, const Palette& p, std::string_view state, BoxLock loc
                 double y1 = bottom(f1) - lid.h * d - std::sin(f1 * M_PI) * lid.h * 0.2;
                 c.polyline({lid.px(f0), y0, lid.px((f0 + f1) / 2), y0 + (y1 - y0) / 2 + lid.h * 0.08, lid.px(f1), y1}, wood.darker(0.4), lw);
             }
-            // A nail bent over at the wedged end, one pulled half out at the end that rides up.
-            double nx = lid.px(0.08), ny = bottom(0.08) - lid.h * 0.4;
-            c.line(nx, ny, nx + lid.w * 0.035, ny - lid.h * 0.25, kMetal.darker(0.2), std::max(1.0, b.w * 0.009));
-            c.circle(nx, ny, std::max(1.0, b.w * 0.011), kMetal.darker(0.35));
-            double mx = lid.px(0.9), my = bottom(0.9) - lid.h * 0.4;
-            c.line(mx, my, mx + lid.w * 0.01, my + lid.h * 0.55, kMetal.darker(0.1), std::max(1.0, b.w * 0.008));
-            c.ellipse({mx - b.w * 0.018, my - b.w * 0.006, b.w * 0.036, b.w * 0.012}, kMetal.darker(0.35));
             // Under the end that rides up, an old brass pull ring on its staple, the brass of the
             // floor lamp's knob, hanging into the gap: a ring a crook can catch.
             double rx = lid.px(0.8), ry = bottom(0.8), rr = lid.h * 0.3, rw = std::max(1.5, b.w * 0.012);
