@@ -447,19 +447,15 @@ private:
         }
     }
     // The character that writes a shape button's shape in its row's positions, if it has one.
-    std::optional<std::string> glyphOf(const std::string& op, int button) const {
-        for (const auto& [lock, row] : glyphs_) {
-            if (!endsWith(op, tapRowTail(lock))) continue;
-            if (button < 0 || size_t(button) >= row.size() || row[size_t(button)].empty()) return std::nullopt;
-            return row[size_t(button)];
-        }
-        return std::nullopt;
-    }
+    std::optional<std::string> glyphOf(const std::string& op, int button) const { return rowEntry(glyphs_, op, button); }
     inline static const std::map<std::string, std::string> kShapeGlyphs = {
         {"circle", "\u25CF"}, {"triangle", "\u25B2"}, {"square", "\u25A0"}, {"star", "\u2605"},
         {"heart", "\u2665"}, {"diamond", "\u25C6"}};
-    std::optional<std::string> markOf(const std::string& op, int button) const {
-        for (const auto& [lock, row] : marks_) {
+    std::optional<std::string> markOf(const std::string& op, int button) const { return rowEntry(marks_, op, button); }
+    // The entry of a tap row's button, from the rows by lock, for the operation the button calls.
+    static std::optional<std::string> rowEntry(const std::map<std::string, std::vector<std::string>>& rows,
+                                               const std::string& op, int button) {
+        for (const auto& [lock, row] : rows) {
             if (!endsWith(op, tapRowTail(lock))) continue;
             if (button < 0 || size_t(button) >= row.size() || row[size_t(button)].empty()) return std::nullopt;
             return row[size_t(button)];
